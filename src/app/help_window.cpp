@@ -1,0 +1,32 @@
+#include "app/help_window.h"
+
+#include <QPainter>
+
+#include "app/lifecycle.h"
+#include "app/widgets.h"
+#include "runtime/texts.h"
+
+namespace kelvaro::app {
+
+HelpWindow::HelpWindow(runtime::Runtime& rt, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      background_(assetPixmap("window/help-background.png")) {
+  setWindowTitle(QString::fromUtf8(texts::kHelpCaption));
+  setFixedSize(400, 300);
+  const QPixmap normal = assetPixmap("window/button-close-normal.png");
+  auto* close = new ImageButton(normal, assetPixmap("window/button-close-hover.png"), normal, this);
+  close->setObjectName(QStringLiteral("关闭按钮"));
+  close->setGeometry(368, 1, 30, 30);
+  connect(close, &QAbstractButton::clicked, this, [&rt] { closeHelpWindow(rt); });
+}
+
+void HelpWindow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (background_.isNull()) {
+    painter.fillRect(rect(), Qt::white);
+  } else {
+    painter.drawPixmap(0, 0, background_);
+  }
+}
+
+}  // namespace kelvaro::app

@@ -1,0 +1,31 @@
+#include "app/qt_services.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "runtime/texts.h"
+
+namespace kelvaro::app {
+
+std::optional<QString> QtDialogs::run(const runtime::DialogRequest& request) {
+  QFileDialog dialog(parent_.data(), request.title, request.directory);
+  dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // The export never writes at the chosen path, so there is nothing to confirm.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, request.save);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  if (!request.filter.isEmpty()) dialog.setNameFilter(request.filter);
+  if (!request.initialName.isEmpty()) dialog.selectFile(request.initialName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front();
+}
+
+void QtMessageBoxes::error(const QString& text) {
+  QMessageBox::warning(parent_.data(), QString::fromUtf8(texts::kErrorTitle), text);
+}
+
+bool DesktopLinks::open(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+}  // namespace kelvaro::app

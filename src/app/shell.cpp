@@ -1,0 +1,48 @@
+#include "app/shell.h"
+
+namespace kelvaro::app {
+
+Shell::Shell(runtime::Dialogs* dialogs, runtime::MessageBoxes* messages, runtime::LinkOpener* links) {
+  runtime::Services services;
+  services.dialogs = dialogs != nullptr ? dialogs : &qtDialogs_;
+  services.messages = messages != nullptr ? messages : &qtMessages_;
+  services.links = links != nullptr ? links : &desktopLinks_;
+  services.pump = &pump_;
+  services.clock = &clock_;
+  services.windows = this;
+  runtime_ = std::make_unique<runtime::Runtime>(board_, services);
+  main_ = std::make_unique<MainWindow>(*runtime_);
+  qtDialogs_.setParentWidget(main_.get());
+  qtMessages_.setParentWidget(main_.get());
+}
+
+Shell::~Shell() {
+  delete help_.data();
+}
+
+void Shell::loadWindow(runtime::WindowId window, bool modal) {
+  if (window == runtime::WindowId::Main) {
+    main_->show();
+    return;
+  }
+  // Each opening builds the help window afresh.
+  delete help_.data();
+  help_ = new HelpWindow(*runtime_, main_.get());
+  help_->setAttribute(Qt::WA_DeleteOnClose);
+  help_->move(main_->geometry().center() - help_->rect().center());
+  if (modal) {
+    help_->exec();
+  } else {
+    help_->show();
+  }
+}
+
+void Shell::destroyWindow(runtime::WindowId window) {
+  if (window == runtime::WindowId::Main) {
+    main_->close();
+  } else if (help_) {
+    help_->done(0);
+  }
+}
+
+}  // namespace kelvaro::app

@@ -1,0 +1,43 @@
+// Everything one running program holds: the board, the services over Qt
+// widgets, the runtime and the windows.
+#pragma once
+
+#include "app/help_window.h"
+#include "app/main_window.h"
+#include "app/qt_services.h"
+#include "runtime/offscreen.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace kelvaro::app {
+
+class Shell final : public runtime::WindowHost {
+ public:
+  // Dialogs and message boxes may be scripted (tests); the real ones otherwise.
+  explicit Shell(runtime::Dialogs* dialogs = nullptr, runtime::MessageBoxes* messages = nullptr,
+                 runtime::LinkOpener* links = nullptr);
+  ~Shell() override;
+
+  runtime::Board& board() { return board_; }
+  runtime::Runtime& runtime() { return *runtime_; }
+  MainWindow& mainWindow() { return *main_; }
+  HelpWindow* helpWindow() const { return help_.data(); }
+
+  void loadWindow(runtime::WindowId window, bool modal) override;
+  void destroyWindow(runtime::WindowId window) override;
+
+ private:
+  runtime::Board board_;
+  QtDialogs qtDialogs_;
+  QtMessageBoxes qtMessages_;
+  DesktopLinks desktopLinks_;
+  runtime::CoreEventPump pump_;
+  runtime::SystemClock clock_;
+  std::unique_ptr<runtime::Runtime> runtime_;
+  std::unique_ptr<MainWindow> main_;
+  QPointer<HelpWindow> help_;
+};
+
+}  // namespace kelvaro::app

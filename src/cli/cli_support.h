@@ -1,0 +1,32 @@
+// Shared pieces of the kelvaro-cli subcommands: option parsing, error lines
+// that name the step that failed, and outputs that never replace a file
+// unless --force is given.
+#pragma once
+
+#include "runtime/files.h"
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+#include <span>
+
+namespace kelvaro::cli {
+
+// Prints "kelvaro-cli: error while <step> '<file>': <reason>" and returns 1.
+int failWith(const QString& step, const QString& file, const QString& reason);
+// Prints "kelvaro-cli: <message>" and returns 2 (usage errors).
+int usageError(const QString& message);
+void progress(const QString& message);
+
+// Parses `args` (without the program and subcommand names); adds --force and
+// --help. Returns false after printing the error or the help.
+bool parseArguments(QCommandLineParser& parser, const QString& usage, const QStringList& args,
+                    int positionalCount, int* exitCode);
+
+// Reads a whole input file, or prints why not.
+std::optional<runtime::Bytes> readInput(const QString& path, int* exitCode);
+// Writes through a temporary name; refuses to replace an existing file unless force.
+bool writeOutput(const QString& path, std::span<const std::uint8_t> bytes, bool force, int* exitCode);
+
+}  // namespace kelvaro::cli

@@ -1,0 +1,5 @@
+#include "cli/commands.h"
+#include "cli/cli_support.h"
+namespace kelvaro::cli {
+int runConvert(const QStringList&) { return usageError("not built yet"); }
+}

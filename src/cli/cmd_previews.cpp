@@ -1,0 +1,68 @@
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+
+#include <set>
+
+#include "cli/cli_support.h"
+#include "cli/commands.h"
+#include "cli/offscreen_pipeline.h"
+#include "variants/catalogue.h"
+
+namespace kelvaro::cli {
+namespace {
+
+runtime::Bytes encodePng(const QImage& image) {
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return runtime::Bytes(data.begin(), data.end());
+}
+
+// One file per preview canvas, named after the first kind it shows.
+std::vector<const variants::IconVariant*> previewKinds() {
+  std::vector<const variants::IconVariant*> kinds;
+  std::set<std::string_view> seen;
+  for (const variants::IconVariant& variant : variants::catalogue()) {
+    if (seen.insert(variant.previewCanvas).second) kinds.push_back(&variant);
+  }
+  return kinds;
+}
+
+}  // namespace
+
+int runPreviews(const QStringList& args) {
+  const QString usage = "kelvaro-cli previews PICTURE OUTDIR [--adjust OPS] [--gradient N --overlay PICTURE2] [--force]";
+  QCommandLineParser parser;
+  addRecipeOptions(parser);
+  int exitCode = 0;
+  if (!parseArguments(parser, usage, args, 2, &exitCode)) return exitCode;
+  const QString outDir = parser.positionalArguments().at(1);
+  const bool force = parser.isSet("force");
+  const auto recipe = recipeFromOptions(parser, parser.positionalArguments().at(0), &exitCode);
+  if (!recipe) return exitCode;
+
+  // Refuse before any work or any write, so a refusal leaves nothing behind.
+  const std::vector<const variants::IconVariant*> kinds = previewKinds();
+  QDir dir(outDir);
+  if (!force) {
+    for (const variants::IconVariant* kind : kinds) {
+      const QString path = dir.filePath(variants::previewName(*kind) + ".png");
+      if (QFileInfo::exists(path)) return failWith("writing", path, "file exists (use --force to replace it)");
+    }
+  }
+
+  OffscreenSession session;
+  if (!buildIcons(session, *recipe, &exitCode)) return exitCode;
+  if (!dir.mkpath(".")) return failWith("creating the folder", outDir, "cannot create it");
+  for (const variants::IconVariant* kind : kinds) {
+    const QImage look = session.board.canvas(kind->previewCanvas).look();
+    const QString path = dir.filePath(variants::previewName(*kind) + ".png");
+    if (!writeOutput(path, encodePng(look), force, &exitCode)) return exitCode;
+  }
+  progress(QStringLiteral("wrote %1 previews to %2").arg(kinds.size()).arg(QDir::toNativeSeparators(outDir)));
+  return 0;
+}
+
+}  // namespace kelvaro::cli

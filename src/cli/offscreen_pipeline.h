@@ -1,0 +1,45 @@
+// The GUI's handlers in the order a user clicks them, on an offscreen board:
+// import, compose, adjust, build. Shared by the previews and make commands.
+#pragma once
+
+#include "bitmap/adjustment.h"
+#include "runtime/offscreen.h"
+#include "runtime/runtime.h"
+
+#include <QCommandLineParser>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kelvaro::cli {
+
+struct PictureRecipe {
+  QString picture;                 // Mode B picture, or the Mode A background
+  std::optional<QString> overlay;  // Mode A overlay
+  int gradient = 1;                // Mode A gradient direction 1..8
+  std::vector<bitmap::Adjustment> adjustments;
+};
+
+// A board with services that need no screen; dialogs are scripted.
+struct OffscreenSession {
+  OffscreenSession();
+  runtime::Board board;
+  runtime::ScriptedDialogs dialogs;
+  runtime::CollectedMessages messages;
+  runtime::CoreEventPump pump;
+  runtime::SystemClock clock;
+  runtime::Runtime rt;
+};
+
+// Adds --adjust, --gradient and --overlay to a parser.
+void addRecipeOptions(QCommandLineParser& parser);
+// Reads them back; prints the problem and sets exitCode when they are wrong.
+std::optional<PictureRecipe> recipeFromOptions(const QCommandLineParser& parser, const QString& picture,
+                                               int* exitCode);
+
+// Imports, composes, adjusts and builds the previews. Returns false after
+// printing the messages the handlers reported (an unreadable picture).
+bool buildIcons(OffscreenSession& session, const PictureRecipe& recipe, int* exitCode);
+
+}  // namespace kelvaro::cli

@@ -1,0 +1,57 @@
+// Byte layout of a BLP1 file: a 156-byte header of little-endian u32 fields, then for JPEG
+// content a u32 shared-header size and the shared JPEG header, then one chunk per mip level.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace kelvaro::blp::layout {
+
+inline constexpr std::size_t kMagic = 0;
+inline constexpr std::size_t kContent = 4;
+inline constexpr std::size_t kAlphaBits = 8;
+inline constexpr std::size_t kWidth = 12;
+inline constexpr std::size_t kHeight = 16;
+inline constexpr std::size_t kExtra = 20;
+inline constexpr std::size_t kHasMipmaps = 24;
+inline constexpr std::size_t kMipOffsets = 28;
+inline constexpr std::size_t kMipSizes = 92;
+inline constexpr std::size_t kHeaderSize = 156;
+inline constexpr std::size_t kJpegHeaderSize = 156;  // u32 field, JPEG content only
+inline constexpr std::size_t kJpegHeader = 160;
+inline constexpr std::size_t kPalette = 156;  // 256 BGRA entries, paletted content only
+inline constexpr std::size_t kPaletteBytes = 256 * 4;
+
+inline constexpr int kMaxMips = 16;
+// Longer shared headers corrupt pictures or crash some game versions.
+inline constexpr std::size_t kMaxSharedHeader = 624;
+
+inline constexpr std::uint32_t kContentJpeg = 0;
+inline constexpr std::uint32_t kContentPaletted = 1;
+// The game's own files and its editor write 5; it has no visible effect.
+inline constexpr std::uint32_t kExtraValue = 5;
+
+// Rule: a full chain halves until both sides reach 1, so it has bit_width(max side) levels.
+inline int mipCount(int width, int height) {
+  return static_cast<int>(std::bit_width(static_cast<unsigned>(std::max(width, height))));
+}
+
+// Rule: level k of a side is max(1, side >> k).
+inline int mipSide(int side, int level) {
+  return std::max(1, side >> level);
+}
+
+inline std::uint32_t readU32(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+         static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
+         static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+inline void writeU32(std::span<std::uint8_t> bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+}  // namespace kelvaro::blp::layout

@@ -1,0 +1,128 @@
+#include "export/blp/bmp_reader.h"
+
+#include <cstddef>
+#include <cstring>
+
+namespace kelvaro::blp {
+namespace {
+
+constexpr std::size_t kFileHeaderSize = 14;
+constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::uint32_t kBiRgb = 0;
+constexpr std::uint32_t kBiBitfields = 3;
+
+std::uint32_t u32(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
+         static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+std::uint16_t u16(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+}
+std::int32_t i32(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::int32_t>(u32(b, at));
+}
+
+struct BmpLayout {
+  int width = 0;
+  int height = 0;
+  bool bottomUp = true;
+  int bytesPerPixel = 0;
+  std::size_t pixelOffset = 0;
+  std::size_t stride = 0;
+};
+
+// Rule: 32-bit BI_BITFIELDS is accepted only with the masks of plain BGRA byte order.
+bool standardMasks(std::span<const std::uint8_t> file, std::size_t masksAt, bool hasAlphaMask) {
+  if (masksAt + (hasAlphaMask ? 16 : 12) > file.size()) return false;
+  const bool rgb = u32(file, masksAt) == 0x00FF0000u && u32(file, masksAt + 4) == 0x0000FF00u &&
+                   u32(file, masksAt + 8) == 0x000000FFu;
+  if (!hasAlphaMask) return rgb;
+  const std::uint32_t alpha = u32(file, masksAt + 12);
+  return rgb && (alpha == 0 || alpha == 0xFF000000u);
+}
+
+// Validation apart from work: returns the first reason the file cannot be read, or its layout.
+Result<BmpLayout, BlpError> checkHeader(std::span<const std::uint8_t> file) {
+  if (file.size() < 2 || file[0] != 'B' || file[1] != 'M') return fail(BlpError::NotBmp);
+  if (file.size() < kFileHeaderSize + 4) return fail(BlpError::Truncated);
+  const std::uint32_t declaredFileSize = u32(file, 2);
+  if (declaredFileSize > file.size()) return fail(BlpError::Truncated);
+  const std::uint32_t infoSize = u32(file, kFileHeaderSize);
+  if (infoSize < kInfoHeaderSize) return fail(BlpError::UnsupportedBmp);
+  if (infoSize > file.size() - kFileHeaderSize) return fail(BlpError::Truncated);
+
+  const std::int32_t width = i32(file, 18);
+  const std::int32_t rawHeight = i32(file, 22);
+  const long long height = rawHeight < 0 ? -static_cast<long long>(rawHeight) : rawHeight;
+  if (!validDimensions(width, height)) return fail(BlpError::BadDimensions);
+  if (u16(file, 26) != 1) return fail(BlpError::BadBmpHeader);
+
+  const std::uint16_t bits = u16(file, 28);
+  const std::uint32_t compression = u32(file, 30);
+  if (bits != 24 && bits != 32) return fail(BlpError::UnsupportedBmp);
+  if (compression == kBiBitfields) {
+    const bool ok = bits == 32 && standardMasks(file, kFileHeaderSize + kInfoHeaderSize,
+                                                infoSize >= kInfoHeaderSize + 16);
+    if (!ok) return fail(BlpError::UnsupportedBmp);
+  } else if (compression != kBiRgb) {
+    return fail(BlpError::UnsupportedBmp);
+  }
+
+  BmpLayout layout;
+  layout.width = width;
+  layout.height = static_cast<int>(height);
+  layout.bottomUp = rawHeight > 0;
+  layout.bytesPerPixel = bits / 8;
+  layout.pixelOffset = u32(file, 10);
+  layout.stride = (static_cast<std::size_t>(width) * bits + 31) / 32 * 4;
+  if (layout.pixelOffset < kFileHeaderSize + kInfoHeaderSize) return fail(BlpError::BadBmpHeader);
+  // The last row may lack its padding; everything else must be present.
+  const std::size_t needed = layout.stride * static_cast<std::size_t>(layout.height - 1) +
+                             static_cast<std::size_t>(width) * layout.bytesPerPixel;
+  if (layout.pixelOffset > file.size() || needed > file.size() - layout.pixelOffset) {
+    return fail(BlpError::Truncated);
+  }
+  return layout;
+}
+
+// Rule: a 32-bit file whose fourth byte is zero everywhere never meant alpha.
+void makeOpaqueIfAlphaUnused(std::vector<std::uint8_t>& bgra) {
+  for (std::size_t i = 3; i < bgra.size(); i += 4) {
+    if (bgra[i] != 0) return;
+  }
+  for (std::size_t i = 3; i < bgra.size(); i += 4) bgra[i] = 255;
+}
+
+}  // namespace
+
+Result<Pixels, BlpError> readBmp(std::span<const std::uint8_t> file) {
+  auto checked = checkHeader(file);
+  if (!checked) return fail(checked.error());
+  const BmpLayout& layout = *checked;
+
+  Pixels out;
+  out.width = layout.width;
+  out.height = layout.height;
+  out.bgra.resize(bgraBytes(layout.width, layout.height));
+  const std::size_t rowBytes = static_cast<std::size_t>(layout.width) * 4;
+  for (int y = 0; y < layout.height; ++y) {
+    const int fileRow = layout.bottomUp ? layout.height - 1 - y : y;
+    const std::uint8_t* src =
+        file.data() + layout.pixelOffset + layout.stride * static_cast<std::size_t>(fileRow);
+    std::uint8_t* dst = out.bgra.data() + rowBytes * static_cast<std::size_t>(y);
+    if (layout.bytesPerPixel == 4) {
+      std::memcpy(dst, src, rowBytes);
+      continue;
+    }
+    for (int x = 0; x < layout.width; ++x, src += 3, dst += 4) {
+      dst[0] = src[0];
+      dst[1] = src[1];
+      dst[2] = src[2];
+      dst[3] = 255;
+    }
+  }
+  if (layout.bytesPerPixel == 4) makeOpaqueIfAlphaUnused(out.bgra);
+  return out;
+}
+
+}  // namespace kelvaro::blp

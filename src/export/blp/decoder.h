@@ -1,0 +1,35 @@
+// BLP1 reader: JPEG content (shared header + per-level chunk, 4 components read raw as
+// B,G,R,A like the game) and paletted content (256 BGRA entries, index bytes, alpha packed
+// LSB-first at 1, 4 or 8 bits). Content values other than 1 are read as JPEG, as the game does.
+// Does not read: BLP0, BLP2, progressive or non-4-component JPEG levels, sides over 4096.
+// Levels are returned up to the first absent one (size 0); level 0 must be present.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "common/result.h"
+#include "export/blp/blp_error.h"
+
+namespace kelvaro::blp {
+
+struct Mip {
+  int width;
+  int height;
+  std::vector<std::uint8_t> bgra;  // top-down
+};
+
+struct DecodedBlp {
+  std::uint32_t content;
+  std::uint32_t alphaBits;
+  int width;
+  int height;
+  std::vector<Mip> mips;
+};
+
+// Every offset and size is checked against the file before use; allocations are bounded by
+// kMaxDimension per side.
+Result<DecodedBlp, BlpError> decodeBlp(std::span<const std::uint8_t> file);
+
+}  // namespace kelvaro::blp

@@ -1,0 +1,110 @@
+#include "export/blp/encoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "export/blp/blp_layout.h"
+#include "export/blp/jpeg_codec.h"
+
+namespace kelvaro::blp {
+namespace {
+
+// Position of the first start-of-scan marker (FF DA) after the stream's segments, or the
+// stream length when there is none.
+std::size_t scanStart(const std::vector<std::uint8_t>& stream) {
+  std::size_t at = 2;  // after SOI
+  while (at + 4 <= stream.size() && stream[at] == 0xFF) {
+    if (stream[at + 1] == 0xDA) return at;
+    const std::size_t length = static_cast<std::size_t>(stream[at + 2]) << 8 | stream[at + 3];
+    at += 2 + length;
+  }
+  return stream.size();
+}
+
+// Rule: the file is the 156-byte header, the shared-header size and bytes, then each level's
+// remainder in ascending order with no gaps.
+Result<std::vector<std::uint8_t>, BlpError> assemble(
+    const Pixels& picture, const std::vector<std::vector<std::uint8_t>>& streams) {
+  const std::size_t shared = sharedHeaderLength(streams);
+  std::size_t total = layout::kJpegHeader + shared;
+  for (const auto& s : streams) total += s.size() - shared;
+  if (total > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    return fail(BlpError::TooLarge);
+  }
+  std::vector<std::uint8_t> file(total, 0);
+  const std::span<std::uint8_t> out(file);
+  std::memcpy(file.data(), "BLP1", 4);
+  layout::writeU32(out, layout::kContent, layout::kContentJpeg);
+  layout::writeU32(out, layout::kAlphaBits, 0);
+  layout::writeU32(out, layout::kWidth, static_cast<std::uint32_t>(picture.width));
+  layout::writeU32(out, layout::kHeight, static_cast<std::uint32_t>(picture.height));
+  layout::writeU32(out, layout::kExtra, layout::kExtraValue);
+  layout::writeU32(out, layout::kHasMipmaps, 1);
+  layout::writeU32(out, layout::kJpegHeaderSize, static_cast<std::uint32_t>(shared));
+  std::memcpy(file.data() + layout::kJpegHeader, streams[0].data(), shared);
+  std::size_t at = layout::kJpegHeader + shared;
+  for (std::size_t k = 0; k < streams.size(); ++k) {
+    const std::size_t chunk = streams[k].size() - shared;
+    layout::writeU32(out, layout::kMipOffsets + 4 * k, static_cast<std::uint32_t>(at));
+    layout::writeU32(out, layout::kMipSizes + 4 * k, static_cast<std::uint32_t>(chunk));
+    std::memcpy(file.data() + at, streams[k].data() + shared, chunk);
+    at += chunk;
+  }
+  return file;
+}
+
+// Rule: the game blends with the fourth component even at alphaBits 0, so opaque output
+// stores 255 there.
+void makeOpaque(std::vector<std::uint8_t>& bgra) {
+  std::size_t i = 3;
+  while (i < bgra.size() && bgra[i] == 255) i += 4;  // BMPs of 24 bits are opaque already
+  for (; i < bgra.size(); i += 4) bgra[i] = 255;
+}
+
+}  // namespace
+
+std::size_t sharedHeaderLength(const std::vector<std::vector<std::uint8_t>>& streams) {
+  if (streams.empty()) return 0;
+  std::size_t length = std::min(layout::kMaxSharedHeader, scanStart(streams[0]));
+  for (const auto& s : streams) {
+    length = std::min(length, scanStart(s));
+    const auto mismatch = std::mismatch(streams[0].begin(), streams[0].begin() + length, s.begin());
+    length = static_cast<std::size_t>(mismatch.first - streams[0].begin());
+  }
+  return length;
+}
+
+namespace {
+
+// Rule: the chain is reduced from the opaque picture, so every level is opaque too.
+Result<std::vector<std::uint8_t>, BlpError> encodeOwned(Pixels picture, int quality) {
+  if (!isSound(picture)) return fail(BlpError::BadDimensions);
+  makeOpaque(picture.bgra);
+  const int levels = layout::mipCount(picture.width, picture.height);
+  const std::vector<Pixels> chain = buildMipChain(std::move(picture), levels);
+  std::vector<std::vector<std::uint8_t>> streams;
+  streams.reserve(chain.size());
+  for (const Pixels& level : chain) {
+    auto stream = encodeRawJpeg(level.bgra, level.width, level.height, quality);
+    if (!stream) return fail(stream.error());
+    streams.push_back(std::move(*stream));
+  }
+  return assemble(chain[0], streams);
+}
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>, BlpError> encodeBlp(const Pixels& picture, int quality) {
+  if (!isSound(picture)) return fail(BlpError::BadDimensions);
+  return encodeOwned(picture, quality);
+}
+
+Result<std::vector<std::uint8_t>, BlpError> convertBmpToBlp(std::span<const std::uint8_t> bmpFile,
+                                                            int quality) {
+  auto picture = readBmp(bmpFile);
+  if (!picture) return fail(picture.error());
+  return encodeOwned(std::move(*picture), quality);
+}
+
+}  // namespace kelvaro::blp

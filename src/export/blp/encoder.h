@@ -1,0 +1,33 @@
+// BLP1 writer for game-ready textures: JPEG content (0), alphaBits 0 with the alpha component
+// stored as 255, extra 5, the full mip chain down to 1x1, each level an area average of the
+// full picture, and a shared JPEG header of at most 624 bytes.
+// Does not write: paletted content, alpha, partial mip chains.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "common/result.h"
+#include "export/blp/blp_error.h"
+#include "export/blp/bmp_reader.h"
+#include "export/blp/pixels.h"
+#include "export/blp/reduce.h"
+
+namespace kelvaro::blp {
+
+// Encodes a sound picture (sides 1..kMaxDimension) at `quality`, clamped to 0..100 and passed
+// to libjpeg with baseline tables forced. Returns the whole file; the input alpha is ignored.
+// Equal inputs give equal bytes.
+Result<std::vector<std::uint8_t>, BlpError> encodeBlp(const Pixels& picture, int quality);
+
+// readBmp followed by encodeBlp.
+Result<std::vector<std::uint8_t>, BlpError> convertBmpToBlp(std::span<const std::uint8_t> bmpFile,
+                                                            int quality);
+
+// Length of the shared JPEG header for these level streams: their longest common prefix,
+// capped at 624 bytes and at the start of the first scan of the shortest stream, so every
+// level keeps a non-empty chunk.
+std::size_t sharedHeaderLength(const std::vector<std::vector<std::uint8_t>>& streams);
+
+}  // namespace kelvaro::blp

@@ -1,0 +1,21 @@
+// Area-average reduction for the mip chain. Each destination pixel is the exact average of
+// the source area it covers, with fractional weights where the sides do not divide evenly;
+// values are averaged as stored (no gamma conversion), rounded half up.
+#pragma once
+
+#include <vector>
+
+#include "export/blp/pixels.h"
+
+namespace kelvaro::blp {
+
+// Reduces `full` to width x height (each 1..kMaxDimension). Returns an empty picture when
+// `full` is not sound or a requested side is out of range.
+Pixels reduceArea(const Pixels& full, int width, int height);
+
+// The `count` levels max(1, W >> k) x max(1, H >> k) of a mip chain, level 0 being `picture`
+// itself (moved in) and every other level equal to reduceArea(picture, ...) of its size;
+// exact halvings reuse the previous level's unrounded sums.
+std::vector<Pixels> buildMipChain(Pixels picture, int count);
+
+}  // namespace kelvaro::blp

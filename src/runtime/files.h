@@ -1,0 +1,39 @@
+// Whole-file reads and writes that never lose a user's file: outputs go to a
+// unique temporary name in the target folder and are renamed into place, and
+// an existing file is replaced only when the caller says so.
+#pragma once
+
+#include "common/result.h"
+#include "runtime/bmp_codec.h"
+
+#include <QString>
+
+#include <span>
+#include <variant>
+
+namespace kelvaro::runtime {
+
+enum class FileErrorCode { NotFound, NotAFile, ReadFailed, TooLarge, AlreadyExists, FolderMissing, WriteFailed, RenameFailed };
+
+struct FileError {
+  FileErrorCode code;
+  QString systemReason;  // the operating system's words, when it gave any
+};
+
+using Done = std::monostate;
+
+// Refuses files above this size before reading: no picture we accept is larger.
+inline constexpr qint64 kMaxReadBytes = qint64{1} << 31;
+
+Result<Bytes, FileError> readWholeFile(const QString& path);
+// Writes `bytes` as the whole content of `path`. With replace false, an
+// existing file at `path` is left untouched and the call fails.
+Result<Done, FileError> writeFileSafely(const QString& path, std::span<const std::uint8_t> bytes,
+                                        bool replace);
+
+// English, for the command line: "file exists (use --force to replace it)".
+QString describeEnglish(const FileError& error);
+// Chinese, for message boxes.
+QString describeChinese(const FileError& error);
+
+}  // namespace kelvaro::runtime

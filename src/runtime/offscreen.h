@@ -1,0 +1,43 @@
+// Services for a board without a screen: the command line and tests.
+#pragma once
+
+#include "runtime/services.h"
+
+#include <QStringList>
+
+#include <deque>
+
+namespace kelvaro::runtime {
+
+class SystemClock final : public Clock {
+ public:
+  QDateTime now() const override;
+  std::int64_t steadyMillis() const override;
+};
+
+class CoreEventPump final : public EventPump {
+ public:
+  void processEvents() override;
+};
+
+// Answers each dialog with the next scripted path; nothing left means cancel.
+class ScriptedDialogs final : public Dialogs {
+ public:
+  // A null QString scripts a cancel.
+  void push(const QString& answer) { answers_.push_back(answer); }
+  void cancelNext() { answers_.push_back(QString()); }
+  std::optional<QString> run(const DialogRequest& request) override;
+  const std::vector<DialogRequest>& requests() const { return requests_; }
+
+ private:
+  std::deque<QString> answers_;
+  std::vector<DialogRequest> requests_;
+};
+
+class CollectedMessages final : public MessageBoxes {
+ public:
+  void error(const QString& text) override { errors.append(text); }
+  QStringList errors;
+};
+
+}  // namespace kelvaro::runtime

@@ -1,0 +1,39 @@
+// Program-wide state that lives from start to end of a run.
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace kelvaro::runtime {
+
+// What the export carries from its first phase to its second, per slot 1..30
+// (slots 29 and 30 are never used).
+struct SlotTables {
+  static constexpr int kEntries = 30;
+  std::array<std::int32_t, kEntries> selected{};
+  std::array<QString, kEntries> outputName;
+  std::array<QString, kEntries> tempPath;
+
+  static constexpr std::size_t index(int slot) { return static_cast<std::size_t>(slot - 1); }
+};
+
+// Names the export derives from the confirmed save path.
+struct ExportState {
+  QString saveDirectory;  // ends with '/'
+  QString baseName;
+  QString outputFolder;   // ends with '/'
+  std::int32_t folderMade = 0;
+};
+
+struct ProgramState {
+  static constexpr int kLevelFlags = 20;
+  SlotTables slotTables;
+  std::int32_t auxAreaOpen = 0;
+  std::array<std::int32_t, kLevelFlags> levelFlags{};  // flag k at index k - 1
+  ExportState exportState;
+  QString lastImportFolder;  // where the save dialog opens
+};
+
+}  // namespace kelvaro::runtime

@@ -1,0 +1,123 @@
+#include "runtime/runtime.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include "runtime/texts.h"
+
+namespace kelvaro::runtime {
+namespace {
+
+QRgb fromColourValue(std::int32_t value) {
+  return qRgb(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+}  // namespace
+
+int Runtime::loadPicture(const Bytes& picture) {
+  const int handle = nextHandle_++;
+  if (nextHandle_ <= 0) nextHandle_ = 1;
+  handles_[handle] = decodePicture(picture);
+  return handle;
+}
+
+void Runtime::unloadPicture(int handle) { handles_.erase(handle); }
+
+void Runtime::clearCanvas(std::string_view canvas) {
+  board_.canvas(canvas).clearLayer();
+  board_.layerChanged(canvas);
+}
+
+void Runtime::drawPicture(std::string_view canvas, int handle, int left, int top, int width,
+                          int height, std::optional<std::int32_t> mode) {
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return;
+  std::optional<QRgb> transparent;
+  if (mode && *mode < 0) transparent = fromColourValue(-*mode);
+  drawOnLayer(board_.canvas(canvas), it->second, QRect(left, top, width, height), transparent);
+  board_.layerChanged(canvas);
+}
+
+Bytes Runtime::snapshotCanvas(std::string_view canvas, std::optional<QSize> size) {
+  return encodeBmp24(board_.canvas(canvas).look(size));
+}
+
+void Runtime::fillGradient(std::string_view canvas, int left, int top, int width, int height,
+                           int direction, std::int32_t from, std::int32_t to) {
+  fillGradientOnLayer(board_.canvas(canvas), QRect(left, top, width, height), direction,
+                      fromColourValue(from), fromColourValue(to));
+  board_.layerChanged(canvas);
+}
+
+void Runtime::openLink(std::string_view hyperlinkBox) {
+  if (services_.links == nullptr) return;
+  const QString address = board_.text(hyperlinkBox);
+  QUrl url = QUrl::fromUserInput(address);
+  if (QFileInfo(address).isRelative()) {
+    // The guide ships beside the program; in a build tree it sits in the source.
+    for (const QString& base : {QCoreApplication::applicationDirPath() + "/../share/kelvaro",
+                                QCoreApplication::applicationDirPath(),
+                                QStringLiteral(KELVARO_SOURCE_DIR)}) {
+      const QString candidate = QDir(base).filePath(address);
+      if (QFileInfo::exists(candidate)) {
+        url = QUrl::fromLocalFile(QFileInfo(candidate).absoluteFilePath());
+        break;
+      }
+    }
+  }
+  services_.links->open(url);
+}
+
+int Runtime::showOpenDialog(std::string_view dialog) {
+  if (services_.dialogs == nullptr) return 0;
+  const ControlSpec* spec = findControl(dialog);
+  if (spec == nullptr) return 0;
+  DialogRequest request;
+  request.title = QString::fromUtf8(spec->text.data(), qsizetype(spec->text.size()));
+  request.save = spec->kind == ControlKind::SaveDialog;
+  if (spec->detail == "picture") request.filter = toQtFilter(texts::kPictureFilter);
+  if (request.save) request.initialName = QString::fromUtf8(spec->detail.data(), qsizetype(spec->detail.size()));
+  request.directory = state_.lastImportFolder.isEmpty() ? QDir::homePath() : state_.lastImportFolder;
+  const std::optional<QString> path = services_.dialogs->run(request);
+  if (!path || path->isEmpty()) return 0;
+  board_.setFileName(dialog, QDir::fromNativeSeparators(*path));
+  return 1;
+}
+
+void Runtime::loadWindow(WindowId window, bool modal) {
+  if (services_.windows != nullptr) services_.windows->loadWindow(window, modal);
+}
+
+void Runtime::destroyWindow(WindowId window) {
+  if (services_.windows != nullptr) services_.windows->destroyWindow(window);
+}
+
+void Runtime::processEvents() {
+  if (services_.pump != nullptr) services_.pump->processEvents();
+}
+
+void Runtime::reportError(const QString& text) {
+  if (services_.messages != nullptr) services_.messages->error(text);
+}
+
+QString toQtFilter(std::string_view pipeFilter) {
+  const QStringList parts = QString::fromUtf8(pipeFilter.data(), qsizetype(pipeFilter.size())).split('|');
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns;
+    for (const QString& pattern : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
+      // Match extensions in any letter case: *.bmp also finds PHOTO.BMP.
+      QString anyCase;
+      for (QChar c : pattern) {
+        anyCase += c.isLetter() ? QStringLiteral("[%1%2]").arg(c.toLower(), c.toUpper()) : QString(c);
+      }
+      patterns << anyCase;
+    }
+    filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(' '));
+  }
+  return filters.join(QStringLiteral(";;"));
+}
+
+}  // namespace kelvaro::runtime

@@ -1,0 +1,65 @@
+// The operations handlers use to reach controls: pictures and handles,
+// drawing, snapshots, gradients, dialogs, links, windows and the event pump.
+#pragma once
+
+#include "runtime/board.h"
+#include "runtime/program_state.h"
+#include "runtime/services.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string_view>
+
+namespace kelvaro::runtime {
+
+// red + 256 green + 65536 blue.
+constexpr std::int32_t colourValue(int red, int green, int blue) {
+  return red + 256 * green + 65536 * blue;
+}
+
+class Runtime {
+ public:
+  Runtime(Board& board, Services services) : board_(board), services_(services) {}
+
+  Board& board() { return board_; }
+  ProgramState& state() { return state_; }
+  const Services& services() const { return services_; }
+
+  // A handle for the picture, never 0, valid until unloadPicture. Bytes that
+  // do not decode still give a handle; drawing it draws nothing.
+  int loadPicture(const Bytes& picture);
+  // Releasing an unknown or already released handle does nothing.
+  void unloadPicture(int handle);
+  std::size_t liveHandles() const { return handles_.size(); }
+
+  void clearCanvas(std::string_view canvas);
+  // mode -c leaves source pixels of colour c (a colourValue) undrawn.
+  void drawPicture(std::string_view canvas, int handle, int left, int top, int width,
+                   int height, std::optional<std::int32_t> mode = std::nullopt);
+  Bytes snapshotCanvas(std::string_view canvas, std::optional<QSize> size = std::nullopt);
+  void fillGradient(std::string_view canvas, int left, int top, int width, int height,
+                    int direction, std::int32_t from, std::int32_t to);
+
+  void openLink(std::string_view hyperlinkBox);
+  // 1 when the user confirmed; the dialog's file name then holds the path.
+  int showOpenDialog(std::string_view dialog);
+  void loadWindow(WindowId window, bool modal);
+  void destroyWindow(WindowId window);
+  void processEvents();
+  void reportError(const QString& text);
+
+ private:
+  Board& board_;
+  Services services_;
+  ProgramState state_;
+  std::map<int, QImage> handles_;
+  int nextHandle_ = 1;
+};
+
+// Turns "Desc|*.a;*.b|Desc2|*.c" into Qt's "Desc (*.a *.b);;Desc2 (*.c)".
+QString toQtFilter(std::string_view pipeFilter);
+
+}  // namespace kelvaro::runtime

@@ -1,0 +1,75 @@
+// What handlers need from outside the board: dialogs, message boxes, the link
+// opener, the event pump, the clock and the window host. The shell implements
+// them over Qt widgets; tests and the command line script them.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QUrl>
+
+#include <cstdint>
+#include <optional>
+
+namespace kelvaro::runtime {
+
+struct DialogRequest {
+  QString title;
+  bool save = false;
+  QString filter;       // Qt form: "Description (*.a *.b);;..." or empty
+  QString initialName;  // file name proposed
+  QString directory;    // folder the dialog opens in
+};
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // The confirmed full path (with '/' separators), or nothing when cancelled.
+  virtual std::optional<QString> run(const DialogRequest& request) = 0;
+};
+
+class MessageBoxes {
+ public:
+  virtual ~MessageBoxes() = default;
+  virtual void error(const QString& text) = 0;
+};
+
+class LinkOpener {
+ public:
+  virtual ~LinkOpener() = default;
+  virtual bool open(const QUrl& url) = 0;
+};
+
+class EventPump {
+ public:
+  virtual ~EventPump() = default;
+  // Runs pending window messages; other handlers may run inside.
+  virtual void processEvents() = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual QDateTime now() const = 0;
+  virtual std::int64_t steadyMillis() const = 0;
+};
+
+enum class WindowId { Main, Help };
+
+class WindowHost {
+ public:
+  virtual ~WindowHost() = default;
+  // Creates and shows the window; a modal one returns when it is destroyed.
+  virtual void loadWindow(WindowId window, bool modal) = 0;
+  virtual void destroyWindow(WindowId window) = 0;
+};
+
+struct Services {
+  Dialogs* dialogs = nullptr;
+  MessageBoxes* messages = nullptr;
+  LinkOpener* links = nullptr;
+  EventPump* pump = nullptr;
+  Clock* clock = nullptr;
+  WindowHost* windows = nullptr;
+};
+
+}  // namespace kelvaro::runtime

@@ -1,0 +1,29 @@
+// Every text the user sees from handlers, in one place. The control texts of
+// the main window live in the control table.
+#pragma once
+
+namespace kelvaro::texts {
+
+inline constexpr const char* kStatusIdle = "当前无任何模式执行";
+inline constexpr const char* kStatusModeA = "当前执行模式A的操作";
+inline constexpr const char* kStatusModeB = "当前执行模式B的操作";
+inline constexpr const char* kStatusExportStart = "准备执行Blp格式转换！";
+inline constexpr const char* kStatusExportEnd = "格式转换任务终止！";
+inline constexpr const char* kStatusExportFailed = "格式转换失败！";
+
+inline constexpr const char* kAuxOpen = "打开辅助项目";
+inline constexpr const char* kAuxClose = "关闭辅助项目";
+
+inline constexpr const char* kPictureFilter =
+    "所有支持的图象类型|*.bmp;*.jpg;*.png|BMP图象(*.bmp)|*.bmp|JPG图象(*.jpg)|*.jpg|PNG图象(*.png)|*.png";
+inline constexpr const char* kSaveInitialName = "Warcraft3 Ico";
+
+inline constexpr const char* kMainCaption = "Kelvaro";
+inline constexpr const char* kHelpCaption = " 帮 助";
+
+// Message boxes.
+inline constexpr const char* kErrorTitle = "Kelvaro";
+inline constexpr const char* kCannotImport = "无法导入图象 %1：%2";
+inline constexpr const char* kExportFailed = "以下图标未能导出：";
+
+}  // namespace kelvaro::texts

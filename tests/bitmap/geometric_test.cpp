@@ -1,0 +1,169 @@
+// Geometric transforms on the 2 by 3 picture "a b / c d / e f" (screen rows
+// from the top; storage row 0 is "e f"), plus sizes, padding and involutions.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "bitmap/geometric_rows.h"
+#include "bitmap/ops.h"
+#include "fixtures.h"
+
+namespace kelvaro::bitmap {
+namespace {
+
+using testing::makePicture;
+using testing::PictureShape;
+using testing::Pixel;
+using testing::pixelAt;
+using testing::pixelsEqual;
+using testing::setPixel;
+
+constexpr Pixel a{1, 2, 3}, b{4, 5, 6}, c{7, 8, 9}, d{10, 11, 12}, e{13, 14, 15}, f{16, 17, 18};
+
+// 2 wide, 3 high, L = 8 (2 padding bytes of garbage per row), 5 trailing bytes.
+BitmapBytes abcdef() {
+  BitmapBytes picture = makePicture({2, 3, 0, 5}, 42);
+  setPixel(picture, 0, 2, a);
+  setPixel(picture, 1, 2, b);
+  setPixel(picture, 0, 1, c);
+  setPixel(picture, 1, 1, d);
+  setPixel(picture, 0, 0, e);
+  setPixel(picture, 1, 0, f);
+  return picture;
+}
+
+// Pixels of a picture as screen rows from the top.
+std::vector<std::vector<Pixel>> screen(const BitmapBytes& picture) {
+  const int width = readHeaderInt(picture, 19);
+  const int height = readHeaderInt(picture, 23);
+  std::vector<std::vector<Pixel>> rows;
+  for (int r = height - 1; r >= 0; --r) {
+    rows.emplace_back();
+    for (int x = 0; x < width; ++x) rows.back().push_back(pixelAt(picture, x, r));
+  }
+  return rows;
+}
+
+std::vector<std::uint8_t> bytesAt(const BitmapBytes& p, std::size_t from, std::size_t count) {
+  return {p.begin() + static_cast<std::ptrdiff_t>(from),
+          p.begin() + static_cast<std::ptrdiff_t>(from + count)};
+}
+
+TEST(Mirror, SwapsLeftAndRightZeroesPaddingDropsTrailing) {
+  const BitmapBytes in = abcdef();
+  auto out = mirrorLeftRight(in);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(screen(*out), (std::vector<std::vector<Pixel>>{{b, a}, {d, c}, {f, e}}));
+  ASSERT_EQ(out->size(), 54u + 24u);
+  EXPECT_EQ(bytesAt(*out, 0, 54), bytesAt(in, 0, 54));
+  for (std::size_t row = 0; row < 3; ++row) {
+    EXPECT_EQ(bytesAt(*out, 54 + row * 8 + 6, 2), (std::vector<std::uint8_t>{0, 0}));
+  }
+}
+
+TEST(Flip, SwapsTopAndBottomPaddingTravels) {
+  const BitmapBytes in = abcdef();
+  auto out = flipTopBottom(in);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(screen(*out), (std::vector<std::vector<Pixel>>{{e, f}, {c, d}, {a, b}}));
+  ASSERT_EQ(out->size(), 54u + 24u);
+  EXPECT_EQ(bytesAt(*out, 0, 54), bytesAt(in, 0, 54));
+  for (std::size_t row = 0; row < 3; ++row) {
+    EXPECT_EQ(bytesAt(*out, 54 + row * 8 + 6, 2), bytesAt(in, 54 + (2 - row) * 8 + 6, 2));
+  }
+}
+
+TEST(Rotate, TurnsClockwiseAndRewritesTheHeader) {
+  const BitmapBytes in = abcdef();
+  auto out = rotateQuarter(in);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(screen(*out), (std::vector<std::vector<Pixel>>{{e, c, a}, {f, d, b}}));
+  ASSERT_EQ(out->size(), 78u);
+  EXPECT_EQ(readHeaderInt(*out, 3), 78);
+  EXPECT_EQ(readHeaderInt(*out, 19), 3);
+  EXPECT_EQ(readHeaderInt(*out, 23), 2);
+  EXPECT_EQ(readHeaderInt(*out, 35), 24);
+  // Rows of 9 pixel bytes and 3 zero bytes of padding.
+  EXPECT_EQ(bytesAt(*out, 54 + 9, 3), (std::vector<std::uint8_t>{0, 0, 0}));
+  EXPECT_EQ(bytesAt(*out, 54 + 12 + 9, 3), (std::vector<std::uint8_t>{0, 0, 0}));
+  // Every other header byte as the input had it.
+  for (std::size_t i = 0; i < 54; ++i) {
+    const std::size_t position = i + 1;
+    const bool rewritten = (position >= 3 && position < 7) || (position >= 19 && position < 27) ||
+                           (position >= 35 && position < 39);
+    if (!rewritten) {
+      EXPECT_EQ((*out)[i], in[i]) << "position " << position;
+    }
+  }
+}
+
+TEST(Rotate, IconSizeKeepsItsHeaderValues) {
+  const BitmapBytes in = makePicture({64, 64}, 3);
+  auto out = rotateQuarter(in);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(bytesAt(*out, 0, 54), bytesAt(in, 0, 54));
+  EXPECT_EQ(out->size(), 54u + 12288u);
+  EXPECT_EQ(pixelAt(*out, 0, 63), pixelAt(in, 0, 0));    // bottom-left goes top-left
+  EXPECT_EQ(pixelAt(*out, 63, 63), pixelAt(in, 0, 63));  // top-left goes top-right
+}
+
+TEST(Rotate, OnePixelWideBecomesOneRow) {
+  const BitmapBytes in = makePicture({1, 5, 0, 2}, 6);
+  auto out = rotateQuarter(in);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(readHeaderInt(*out, 19), 5);
+  EXPECT_EQ(readHeaderInt(*out, 23), 1);
+  EXPECT_EQ(readHeaderInt(*out, 35), 16);  // 15 pixel bytes and 1 byte of padding
+  ASSERT_EQ(out->size(), 54u + 16u);
+  EXPECT_EQ(out->back(), 0);
+  // Turned clockwise, the bottom pixel goes to the left end: input row k lands in column k.
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(pixelAt(*out, k, 0), pixelAt(in, 0, k));
+}
+
+TEST(Mirror, OnePixelWideKeepsPixelsZeroesPadding) {
+  const BitmapBytes in = makePicture({1, 4, 0, 3}, 12);
+  auto out = mirrorLeftRight(in);
+  ASSERT_TRUE(out);
+  EXPECT_TRUE(pixelsEqual(*out, in));
+  ASSERT_EQ(out->size(), 54u + 16u);
+  for (std::size_t row = 0; row < 4; ++row) EXPECT_EQ((*out)[54 + row * 4 + 3], 0);
+}
+
+TEST(Geometric, TwoHalfTurnsAndInvolutionsGiveThePixelsBack) {
+  const PictureShape shapes[] = {{2, 3, 0, 5}, {1, 7, 0, 1}, {63, 5, 4, 0}, {65, 2, 0, 3}};
+  for (const PictureShape& shape : shapes) {
+    SCOPED_TRACE(shape.width);
+    const BitmapBytes in = makePicture(shape, 77);
+    EXPECT_TRUE(pixelsEqual(*mirrorLeftRight(*mirrorLeftRight(in)), in));
+    EXPECT_TRUE(pixelsEqual(*flipTopBottom(*flipTopBottom(in)), in));
+    auto half = rotateQuarter(*rotateQuarter(in));
+    for (int r = 0; r < shape.height; ++r) {
+      for (int x = 0; x < shape.width; ++x) {
+        ASSERT_EQ(pixelAt(*half, shape.width - 1 - x, shape.height - 1 - r), pixelAt(in, x, r));
+      }
+    }
+    auto full = rotateQuarter(*rotateQuarter(*half));
+    EXPECT_TRUE(pixelsEqual(*full, in));
+  }
+}
+
+// The vector kernel in use against the scalar one, for row widths around its
+// 16-pixel blocks; the bytes around the row must stay untouched.
+TEST(Mirror, KernelsAgreeOnEveryWidthUpTo100) {
+  std::mt19937 random(5);
+  for (std::size_t width = 1; width <= 100; ++width) {
+    std::vector<std::uint8_t> in(3 * width);
+    for (auto& byte : in) byte = static_cast<std::uint8_t>(random());
+    std::vector<std::uint8_t> scalar(3 * width + 8, 0xEE), picked(3 * width + 8, 0xEE);
+    detail::mirrorRowScalar(in.data(), scalar.data() + 4, width);
+    detail::pickMirrorRow()(in.data(), picked.data() + 4, width);
+    ASSERT_EQ(picked, scalar) << "width " << width;
+    EXPECT_EQ(scalar[3], 0xEE);
+    EXPECT_EQ(scalar[3 * width + 4], 0xEE);
+  }
+}
+
+}  // namespace
+}  // namespace kelvaro::bitmap

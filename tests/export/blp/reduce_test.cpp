@@ -1,0 +1,102 @@
+#include "export/blp/reduce.h"
+
+#include <gtest/gtest.h>
+
+#include "blp_test_support.h"
+#include "export/blp/blp_layout.h"
+
+namespace kelvaro::blp {
+namespace {
+
+// Slow, obviously right twin: for every destination pixel, every source pixel's overlap with
+// its box in units of 1/(w*h) source pixels, rounded half up.
+Pixels slowReduce(const Pixels& full, int w, int h) {
+  Pixels out{w, h, std::vector<std::uint8_t>(bgraBytes(w, h))};
+  const long long W = full.width;
+  const long long H = full.height;
+  auto overlap = [](long long a0, long long a1, long long b0, long long b1) {
+    return std::max(0LL, std::min(a1, b1) - std::max(a0, b0));
+  };
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      for (int c = 0; c < 4; ++c) {
+        unsigned long long sum = 0;
+        for (long long j = 0; j < H; ++j) {
+          const long long wy = overlap(y * H, (y + 1) * H, j * h, (j + 1) * h);
+          for (long long i = 0; wy != 0 && i < W; ++i) {
+            const long long wx = overlap(x * W, (x + 1) * W, i * w, (i + 1) * w);
+            sum += static_cast<unsigned long long>(wx * wy) * full.bgra[(j * W + i) * 4 + c];
+          }
+        }
+        const unsigned long long den = static_cast<unsigned long long>(W * H);
+        out.bgra[(static_cast<std::size_t>(y) * w + x) * 4 + c] =
+            static_cast<std::uint8_t>((sum + den / 2) / den);
+      }
+    }
+  }
+  return out;
+}
+
+Pixels noisePicture(int w, int h, std::uint32_t seed) {
+  Pixels p{w, h, std::vector<std::uint8_t>(bgraBytes(w, h))};
+  for (auto& b : p.bgra) {
+    seed = seed * 1664525u + 1013904223u;
+    b = static_cast<std::uint8_t>(seed >> 24);
+  }
+  return p;
+}
+
+TEST(ReduceArea, MatchesSlowReferenceOnAwkwardSizes) {
+  const int sides[] = {1, 2, 3, 5, 63, 64, 65};
+  for (int W : sides) {
+    for (int H : {1, 3, 65}) {
+      const Pixels full = noisePicture(W, H, static_cast<std::uint32_t>(W * 131 + H));
+      for (auto [w, h] : {std::pair{W / 2, H / 2}, std::pair{(W + 1) / 3, H}, std::pair{1, 1},
+                          std::pair{W, (H + 1) / 2}}) {
+        w = std::max(1, w);
+        h = std::max(1, h);
+        EXPECT_EQ(reduceArea(full, w, h).bgra, slowReduce(full, w, h).bgra)
+            << W << "x" << H << " -> " << w << "x" << h;
+      }
+    }
+  }
+}
+
+TEST(ReduceArea, RoundsHalfUpAndKeepsFlatPicturesFlat) {
+  // 1 and 2 average to 1.5, which rounds to 2.
+  Pixels two{2, 1, {1, 1, 1, 1, 2, 2, 2, 2}};
+  EXPECT_EQ(reduceArea(two, 1, 1).bgra, std::vector<std::uint8_t>(4, 2));
+  Pixels flat{7, 5, std::vector<std::uint8_t>(bgraBytes(7, 5), 200)};
+  EXPECT_EQ(reduceArea(flat, 3, 2).bgra, std::vector<std::uint8_t>(bgraBytes(3, 2), 200));
+}
+
+TEST(ReduceArea, RejectsUnsoundInput) {
+  Pixels wrongBuffer{4, 4, std::vector<std::uint8_t>(10)};
+  EXPECT_TRUE(reduceArea(wrongBuffer, 2, 2).bgra.empty());
+  Pixels ok = noisePicture(4, 4, 1);
+  EXPECT_TRUE(reduceArea(ok, 0, 2).bgra.empty());
+  EXPECT_TRUE(reduceArea(ok, 2, kMaxDimension + 1).bgra.empty());
+}
+
+TEST(MipChain, EveryLevelIsTheAreaAverageOfTheFullPicture) {
+  // Mixed even and odd sides exercise both the halving and the from-full paths.
+  for (auto [W, H] : {std::pair{64, 64}, std::pair{96, 40}, std::pair{75, 33}, std::pair{1, 9},
+                      std::pair{512, 8}}) {
+    const Pixels full = testing::syntheticPhoto(W, H, 7);
+    const int count = layout::mipCount(W, H);
+    const std::vector<Pixels> chain = buildMipChain(full, count);
+    ASSERT_EQ(chain.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(chain[0].bgra, full.bgra);
+    for (int k = 1; k < count; ++k) {
+      const int w = layout::mipSide(W, k);
+      const int h = layout::mipSide(H, k);
+      EXPECT_EQ(chain[k].width, w);
+      EXPECT_EQ(chain[k].height, h);
+      EXPECT_EQ(chain[k].bgra, reduceArea(full, w, h).bgra) << W << "x" << H << " level " << k;
+    }
+    EXPECT_EQ(chain.back().width * chain.back().height, 1);
+  }
+}
+
+}  // namespace
+}  // namespace kelvaro::blp

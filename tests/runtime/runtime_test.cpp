@@ -1,0 +1,208 @@
+// The runtime layer: canvases, snapshots, handles, drawing and gradients.
+#include <QGuiApplication>
+#include <QTest>
+
+#include "runtime/files.h"
+#include "runtime/gui_pump.h"
+#include "runtime/offscreen.h"
+#include "runtime/runtime.h"
+
+#include <QTemporaryDir>
+
+using namespace kelvaro::runtime;
+
+namespace {
+
+std::uint32_t le32(const Bytes& b, std::size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
+}
+
+// Pixel (x, y) with y counted from the top, as (r, g, b).
+QColor pixelOf(const Bytes& bmp, int x, int y) {
+  const int width = int(le32(bmp, 18)), height = int(le32(bmp, 22));
+  const int row = (3 * width + 3) & ~3;
+  const std::size_t at = 54 + std::size_t(height - 1 - y) * row + 3 * std::size_t(x);
+  return QColor(bmp[at + 2], bmp[at + 1], bmp[at]);
+}
+
+Bytes solidBmp(int width, int height, QColor colour) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(colour);
+  return encodeBmp24(image);
+}
+
+class FixedClock final : public Clock {
+ public:
+  QDateTime now() const override { return {}; }
+  std::int64_t steadyMillis() const override { return millis; }
+  std::int64_t millis = 0;
+};
+
+class CountingPump final : public EventPump {
+ public:
+  void processEvents() override { ++count; }
+  int count = 0;
+};
+
+}  // namespace
+
+class RuntimeTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void freshCanvasSnapshotsAsItsBackground() {
+    Board board;
+    Runtime rt(board, {});
+    for (const char* name : {"画板3", "画板7"}) {
+      const Bytes shot = rt.snapshotCanvas(name);
+      QCOMPARE(shot.size(), std::size_t{54 + 12288});
+      QCOMPARE(shot[0], std::uint8_t('B'));
+      QCOMPARE(shot[1], std::uint8_t('M'));
+      QCOMPARE(le32(shot, 2), 54u + 12288u);
+      QCOMPARE(le32(shot, 10), 54u);
+      QCOMPARE(le32(shot, 14), 40u);
+      QCOMPARE(le32(shot, 18), 64u);
+      QCOMPARE(le32(shot, 22), 64u);
+      QCOMPARE(shot[26] | (shot[27] << 8), 1);
+      QCOMPARE(shot[28] | (shot[29] << 8), 24);
+      QCOMPARE(le32(shot, 34), 12288u);
+      const QColor expected = std::string_view(name) == "画板3" ? QColor(128, 128, 128) : QColor(0, 0, 0);
+      for (int y : {0, 31, 63})
+        for (int x : {0, 40, 63}) QCOMPARE(pixelOf(shot, x, y), expected);
+    }
+  }
+
+  void picturesReadBackExactlyEvenOnHiddenCanvases() {
+    Board board;
+    Bytes odd = solidBmp(63, 2, QColor(1, 2, 3));
+    odd.push_back(0xAB);  // trailing bytes belong to the picture too
+    board.setPicture("画板6", odd);
+    board.setPicture("LVDISBTN10", odd);
+    QVERIFY(board.picture("画板6") == odd);
+    QVERIFY(board.picture("LVDISBTN10") == odd);
+    board.setPicture("画板6", {});
+    QVERIFY(board.picture("画板6").empty());
+    board.setText("编辑框3", "BTNx.bmp");
+    QCOMPARE(board.text("编辑框3"), QString("BTNx.bmp"));
+  }
+
+  void snapshotAtALargerSizeShowsBackgroundOutside() {
+    Board board;
+    Runtime rt(board, {});
+    board.setPicture("画板6", solidBmp(64, 64, Qt::red));  // 55 by 55, stretched
+    const Bytes shot = rt.snapshotCanvas("画板6", QSize(64, 64));
+    QCOMPARE(le32(shot, 18), 64u);
+    QCOMPARE(pixelOf(shot, 54, 54), QColor(Qt::red));
+    QCOMPARE(pixelOf(shot, 55, 10), QColor(Qt::black));
+    QCOMPARE(pixelOf(shot, 10, 63), QColor(Qt::black));
+  }
+
+  void undecodablePictureShowsTheBackground() {
+    Board board;
+    Runtime rt(board, {});
+    board.setPicture("画板1", Bytes{'B', 'M', 1, 2, 3});
+    QCOMPARE(pixelOf(rt.snapshotCanvas("画板1"), 5, 5), QColor(128, 128, 128));
+  }
+
+  void handlesAreNeverZeroAndReleaseTwiceHarmlessly() {
+    Board board;
+    Runtime rt(board, {});
+    const int a = rt.loadPicture(solidBmp(4, 4, Qt::blue));
+    const int b = rt.loadPicture({});
+    QVERIFY(a != 0 && b != 0 && a != b);
+    rt.unloadPicture(a);
+    rt.unloadPicture(a);
+    rt.unloadPicture(0);
+    QCOMPARE(rt.liveHandles(), std::size_t{1});
+    rt.drawPicture("画板8", a, 0, 0, 64, 64);  // a released handle draws nothing
+    QCOMPARE(pixelOf(rt.snapshotCanvas("画板8"), 3, 3), QColor(Qt::black));
+  }
+
+  void transparentDrawingLeavesWhiteUndrawn() {
+    Board board;
+    Runtime rt(board, {});
+    board.setPicture("画板11", solidBmp(64, 64, QColor(10, 200, 30)));
+    QImage frame(64, 64, QImage::Format_RGB32);
+    frame.fill(Qt::white);
+    for (int i = 0; i < 64; ++i) frame.setPixel(i, 0, qRgb(254, 255, 255));  // near-white is drawn
+    const int handle = rt.loadPicture(encodeBmp24(frame));
+    rt.clearCanvas("画板11");
+    rt.drawPicture("画板11", handle, 0, 0, 64, 64, -colourValue(255, 255, 255));
+    rt.unloadPicture(handle);
+    const Bytes shot = rt.snapshotCanvas("画板11");
+    QCOMPARE(pixelOf(shot, 20, 20), QColor(10, 200, 30));
+    QCOMPARE(pixelOf(shot, 20, 0), QColor(254, 255, 255));
+    rt.clearCanvas("画板11");  // clearing keeps the picture, drops the drawing
+    QCOMPARE(pixelOf(rt.snapshotCanvas("画板11"), 20, 0), QColor(10, 200, 30));
+  }
+
+  void gradientsRampFromBlackToWhite_data() {
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QPoint>("black");
+    QTest::addColumn<QPoint>("white");
+    QTest::addColumn<QPoint>("step");  // walking from black towards white
+    QTest::newRow("top to bottom") << 1 << QPoint(5, 0) << QPoint(5, 63) << QPoint(0, 1);
+    QTest::newRow("left to right") << 2 << QPoint(0, 9) << QPoint(63, 9) << QPoint(1, 0);
+    QTest::newRow("top-left to bottom-right") << 3 << QPoint(0, 0) << QPoint(63, 63) << QPoint(1, 1);
+    QTest::newRow("top-right to bottom-left") << 4 << QPoint(63, 0) << QPoint(0, 63) << QPoint(-1, 1);
+    QTest::newRow("bottom to top") << 5 << QPoint(5, 63) << QPoint(5, 0) << QPoint(0, -1);
+    QTest::newRow("right to left") << 6 << QPoint(63, 9) << QPoint(0, 9) << QPoint(-1, 0);
+    QTest::newRow("bottom-right to top-left") << 7 << QPoint(63, 63) << QPoint(0, 0) << QPoint(-1, -1);
+    QTest::newRow("bottom-left to top-right") << 8 << QPoint(0, 63) << QPoint(63, 0) << QPoint(1, -1);
+  }
+
+  void gradientsRampFromBlackToWhite() {
+    QFETCH(int, direction);
+    QFETCH(QPoint, black);
+    QFETCH(QPoint, white);
+    QFETCH(QPoint, step);
+    Board board;
+    Runtime rt(board, {});
+    rt.fillGradient("画板3", 0, 0, 64, 64, direction, 0, 16777215);
+    const Bytes shot = rt.snapshotCanvas("画板3");
+    QCOMPARE(pixelOf(shot, black.x(), black.y()), QColor(0, 0, 0));
+    QCOMPARE(pixelOf(shot, white.x(), white.y()), QColor(255, 255, 255));
+    int previous = -1;
+    for (QPoint p = black; QRect(0, 0, 64, 64).contains(p); p += step) {
+      const QColor c = pixelOf(shot, p.x(), p.y());
+      QVERIFY(c.red() == c.green() && c.green() == c.blue());
+      QVERIFY2(c.red() > previous, "the ramp rises strictly along its direction");
+      previous = c.red();
+    }
+  }
+
+  void guiPumpRunsEventsAtBothEndsAndWhenTimePasses() {
+    CountingPump events;
+    FixedClock clock;
+    GuiPump pump(events, clock, 12288);
+    for (int i = 0; i < 12288; ++i) {
+      if (i == 6000) clock.millis = 10;  // 10 ms later: one more round of events
+      pump();
+    }
+    QCOMPARE(events.count, 3);
+    QCOMPARE(pump.calls(), std::size_t{12288});
+  }
+
+  void outputsNeverReplaceAnExistingFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.bin");
+    const Bytes first{1, 2, 3}, second{9};
+    QVERIFY(writeFileSafely(path, first, false).ok());
+    auto refused = writeFileSafely(path, second, false);
+    QVERIFY(!refused.ok());
+    QCOMPARE(refused.error().code, FileErrorCode::AlreadyExists);
+    QVERIFY(*readWholeFile(path) == first);
+    QVERIFY(writeFileSafely(path, second, true).ok());
+    QVERIFY(*readWholeFile(path) == second);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporaries left
+    QCOMPARE(writeFileSafely(dir.filePath("missing/x"), first, false).error().code, FileErrorCode::FolderMissing);
+  }
+
+  void filterMatchesExtensionsInAnyCase() {
+    const QString filter = toQtFilter("Pictures|*.bmp;*.png|BMP|*.bmp");
+    QCOMPARE(filter, QString("Pictures (*.[bB][mM][pP] *.[pP][nN][gG]);;BMP (*.[bB][mM][pP])"));
+  }
+};
+
+QTEST_GUILESS_MAIN(RuntimeTest)
+#include "runtime_test.moc"

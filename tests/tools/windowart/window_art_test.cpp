@@ -1,0 +1,123 @@
+// The committed window art must be exactly what the art program draws today,
+// and the backgrounds must leave the layout the window relies on.
+#include "window_art.h"
+
+#include <QDir>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QTest>
+#include <algorithm>
+
+using namespace kelvaro::windowart;
+
+namespace {
+
+QImage argb(const QImage& image) {
+  return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+bool isDark(QRgb pixel) {
+  return qRed(pixel) < 80 && qGreen(pixel) < 80 && qBlue(pixel) < 80;
+}
+
+}  // namespace
+
+class WindowArtTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QString family_;
+
+ private slots:
+  void initTestCase() {
+    const auto family = loadCjkFamily();
+    QVERIFY2(family.ok(), family.ok() ? "" : toString(family.error()));
+    family_ = *family;
+  }
+
+  // Compares decoded pixels, not PNG bytes, so another PNG encoder cannot fail it.
+  void committedFilesMatchRegeneration() {
+    const QDir assets(QStringLiteral(KELVARO_SOURCE_DIR "/assets/window"));
+    const std::vector<NamedPicture> pictures = allPictures(family_);
+    QCOMPARE(pictures.size(), std::size_t{11});
+    for (const NamedPicture& picture : pictures) {
+      const QImage committed(assets.filePath(picture.fileName));
+      QVERIFY2(!committed.isNull(), qPrintable(picture.fileName + " is missing or unreadable"));
+      QVERIFY2(argb(committed) == argb(picture.image),
+               qPrintable(picture.fileName + " differs from what kelvaro-windowart draws; "
+                                             "run it on assets/window/ and commit the result"));
+    }
+  }
+
+  void picturesHaveTheSizesTheWindowsUse() {
+    const std::pair<const char*, QSize> expected[] = {
+        {"main-background.png", {719, 510}},
+        {"help-background.png", {400, 300}},
+        {"button-help-normal.png", {30, 30}},
+        {"button-help-hover.png", {30, 30}},
+        {"button-minimise-normal.png", {30, 30}},
+        {"button-minimise-hover.png", {30, 30}},
+        {"button-close-normal.png", {30, 30}},
+        {"button-close-hover.png", {30, 30}},
+        {"banner-normal.png", {137, 41}},
+        {"banner-hover.png", {137, 41}},
+        {"app-icon.png", {256, 256}},
+    };
+    const std::vector<NamedPicture> pictures = allPictures(family_);
+    for (const auto& [name, size] : expected) {
+      const auto found = std::find_if(pictures.begin(), pictures.end(), [&](const NamedPicture& p) {
+        return p.fileName == QLatin1String(name);
+      });
+      QVERIFY2(found != pictures.end(), name);
+      QCOMPARE(found->image.size(), size);
+    }
+  }
+
+  void mainBackgroundKeepsItsLayout() {
+    const QImage image = argb(mainBackground(family_));
+    QCOMPARE(image.pixel(300, 150), qRgb(242, 242, 242));
+    QCOMPARE(image.pixel(300, 420), qRgb(242, 242, 242));
+    for (int x : {0, 359, 718}) {
+      for (int y : {327, 328, 508, 509}) {
+        QVERIFY2(isDark(image.pixel(x, y)), qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+      }
+    }
+    QVERIFY(!isDark(image.pixel(359, 326)));
+    QVERIFY(!isDark(image.pixel(359, 329)));
+    for (int y : {0, 100, 400}) {
+      QVERIFY(isDark(image.pixel(0, y)));
+      QVERIFY(isDark(image.pixel(718, y)));
+    }
+    // The strip is black below its sheen, also where the title buttons sit.
+    for (int x : {500, 640, 700}) {
+      QCOMPARE(image.pixel(x, 20), qRgb(0, 0, 0));
+      QCOMPARE(image.pixel(x, 30), qRgb(0, 0, 0));
+    }
+    QVERIFY(qGray(image.pixel(500, 0)) > qGray(image.pixel(500, 12)));
+  }
+
+  void helpBackgroundKeepsItsLayout() {
+    const QImage image = argb(helpBackground(family_));
+    QCOMPARE(image.pixel(395, 200), qRgb(255, 255, 255));
+    QCOMPARE(image.pixel(380, 20), qRgb(0, 0, 0));
+    for (int x : {0, 399}) {
+      QVERIFY(isDark(image.pixel(x, 150)));
+    }
+    QVERIFY(isDark(image.pixel(200, 298)));
+    QVERIFY(isDark(image.pixel(200, 299)));
+  }
+
+  // The loaded family must hold the Chinese glyphs itself: falling back to
+  // whatever other font a machine has would change the art or draw boxes.
+  void chineseTextUsesRealGlyphs() {
+    QFont font(family_);
+    font.setPixelSize(16);
+    const QFontMetrics metrics(font);
+    QVERIFY(metrics.inFontUcs4(U'魔'));
+    QVERIFY(metrics.inFontUcs4(U'谢'));
+  }
+};
+
+QTEST_MAIN(WindowArtTest)
+#include "window_art_test.moc"

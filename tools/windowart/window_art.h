@@ -1,0 +1,50 @@
+// The window art of Kelvaro: the main and help window backgrounds, the title
+// buttons, the link banner and the application icon, each drawn from code so
+// the committed PNG files under assets/window/ can be regenerated exactly.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <vector>
+
+#include "common/result.h"
+
+namespace kelvaro::windowart {
+
+enum class ArtError {
+  CjkFontMissing,  // no font with Chinese glyphs could be loaded
+};
+
+const char* toString(ArtError error);
+
+// Where the Chinese font is expected; the set-up scripts install it.
+inline constexpr const char* kCjkFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+inline constexpr const char* kCjkFontFamily = "WenQuanYi Micro Hei";
+
+// Loads the Chinese font from its file (falling back to an installed family of
+// that name) and returns the family to draw with. Needs a QGuiApplication.
+Result<QString, ArtError> loadCjkFamily();
+
+enum class TitleGlyph { Help, Minimise, Close };
+enum class ButtonLook { Normal, Hover };
+
+// 719 by 510: title strip, light-grey body, edges and the line at the 329 cut.
+QImage mainBackground(const QString& cjkFamily);
+// 400 by 300: title strip with "What about", white body with the help text.
+QImage helpBackground(const QString& cjkFamily);
+// 30 by 30 glossy square, blue when normal and red under the pointer.
+QImage titleButton(TitleGlyph glyph, ButtonLook look);
+// 137 by 41 banner advertising the user guide; brighter under the pointer.
+QImage guideBanner(const QString& cjkFamily, ButtonLook look);
+// 256 by 256 command-card style icon with the K mark.
+QImage appIcon();
+
+struct NamedPicture {
+  QString fileName;  // name inside assets/window/
+  QImage image;
+};
+
+// Every picture with the file name the application loads it by.
+std::vector<NamedPicture> allPictures(const QString& cjkFamily);
+
+}  // namespace kelvaro::windowart
