@@ -1,5 +1,52 @@
-#include "cli/commands.h"
+// kelvaro-cli blend BASE OVERLAY MASK OUT.bmp: the compose button on files.
+#include "bitmap/composite.h"
 #include "cli/cli_support.h"
+#include "cli/commands.h"
+
 namespace kelvaro::cli {
-int runBlend(const QStringList&) { return usageError("not built yet"); }
+namespace {
+
+// The input's bytes exactly as they are, refused when empty or when their
+// header or rows do not hold up.
+std::optional<bitmap::BitmapBytes> readPicture(const QString& path, int* exitCode) {
+  std::optional<runtime::Bytes> bytes = readInput(path, exitCode);
+  if (!bytes) return std::nullopt;
+  if (bytes->empty()) {
+    *exitCode = failWith("reading", path, "empty file");
+    return std::nullopt;
+  }
+  if (auto rows = bitmap::checkRows(*bytes); !rows) {
+    *exitCode = failWith("reading", path, bitmap::toString(rows.error()));
+    return std::nullopt;
+  }
+  return bytes;
 }
+
+}  // namespace
+
+// Mixes base and overlay byte by byte through the mask (0 base, 255 overlay);
+// overlay and mask must be at least as long as the base.
+int runBlend(const QStringList& args) {
+  const QString usage = QStringLiteral("blend BASE.bmp OVERLAY.bmp MASK.bmp OUT.bmp [--force]");
+  QCommandLineParser parser;
+  int exitCode = 0;
+  if (!parseArguments(parser, usage, args, 4, &exitCode)) return exitCode;
+  const QStringList paths = parser.positionalArguments();
+
+  std::optional<bitmap::BitmapBytes> inputs[3];
+  for (int i = 0; i < 3; ++i) {
+    inputs[i] = readPicture(paths[i], &exitCode);
+    if (!inputs[i]) return exitCode;
+  }
+  for (int i = 1; i < 3; ++i) {
+    if (inputs[i]->size() < inputs[0]->size()) {
+      return failWith("reading", paths[i], "shorter than the base picture " + paths[0]);
+    }
+  }
+  auto blended = bitmap::blendThroughMask(*inputs[0], *inputs[1], *inputs[2]);
+  if (!blended) return failWith("blending", paths[0], bitmap::toString(blended.error()));
+  if (!writeOutput(paths[3], *blended, parser.isSet("force"), &exitCode)) return exitCode;
+  return 0;
+}
+
+}  // namespace kelvaro::cli

@@ -1,5 +1,69 @@
-#include "cli/commands.h"
+// kelvaro-cli decode IN.blp OUT.png [--mip N]: one level of a BLP file as PNG,
+// through our decoder.
+#include <QBuffer>
+#include <QImage>
+
 #include "cli/cli_support.h"
+#include "cli/commands.h"
+#include "export/blp/decoder.h"
+
 namespace kelvaro::cli {
-int runDecode(const QStringList&) { return usageError("not built yet"); }
+namespace {
+
+// Rule: a level becomes a Qt picture pixel by pixel from its B, G, R, A bytes;
+// a file with no alpha bits shows its pixels opaque, as the game does.
+QImage mipImage(const blp::Mip& mip, bool hasAlpha) {
+  QImage image(mip.width, mip.height, hasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  const auto rowBytes = static_cast<std::size_t>(mip.width) * 4;
+  for (int y = 0; y < mip.height; ++y) {
+    uchar* line = image.scanLine(y);
+    const std::uint8_t* source = mip.bgra.data() + static_cast<std::size_t>(y) * rowBytes;
+    for (int x = 0; x < mip.width; ++x) {
+      const std::uint8_t* p = source + 4 * static_cast<std::size_t>(x);
+      reinterpret_cast<QRgb*>(line)[x] = qRgba(p[2], p[1], p[0], hasAlpha ? p[3] : 255);
+    }
+  }
+  return image;
 }
+
+}  // namespace
+
+int runDecode(const QStringList& args) {
+  QCommandLineParser parser;
+  parser.addPositionalArgument("IN.blp", "BLP file to decode");
+  parser.addPositionalArgument("OUT.png", "PNG file to write");
+  parser.addOption({"mip", "Mip level to write, 0 = full size (default 0).", "N", "0"});
+  int exitCode = 0;
+  if (!parseArguments(parser, "decode IN.blp OUT.png [--mip N] [--force]", args, 2, &exitCode)) {
+    return exitCode;
+  }
+  bool ok = false;
+  const int level = parser.value("mip").toInt(&ok);
+  if (!ok || level < 0) return usageError("decode: --mip takes a level number from 0");
+  const QString input = parser.positionalArguments().at(0);
+  const QString output = parser.positionalArguments().at(1);
+
+  const auto file = readInput(input, &exitCode);
+  if (!file) return exitCode;
+  auto decoded = blp::decodeBlp(*file);
+  if (!decoded)
+    return failWith("decoding", input, QString::fromUtf8(blp::toString(decoded.error())));
+  if (static_cast<std::size_t>(level) >= decoded->mips.size()) {
+    return failWith(
+        "decoding", input,
+        QStringLiteral("no mip level %1 (the file has %2)").arg(level).arg(decoded->mips.size()));
+  }
+  const QImage image =
+      mipImage(decoded->mips[static_cast<std::size_t>(level)], decoded->alphaBits > 0);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG"))
+    return failWith("encoding", output, QStringLiteral("PNG writer failed"));
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(png.constData()),
+                                            static_cast<std::size_t>(png.size()));
+  if (!writeOutput(output, bytes, parser.isSet("force"), &exitCode)) return exitCode;
+  return 0;
+}
+
+}  // namespace kelvaro::cli

@@ -1,5 +1,289 @@
-#include "cli/commands.h"
+// kelvaro-cli make PICTURE... -o DIR: the GUI's whole pipeline per picture
+// (import, compose, adjust, build, export) on an offscreen board, the save
+// dialog answered with DIR/name so that the export handler itself writes the
+// files.
+//
+// Parallel runs (-j N) start N worker processes of this program, each making
+// its share of the pictures one after another with -j 1. Processes rather
+// than threads: the handlers were written for the one GUI thread and the
+// import sets process-wide decoder limits, so separate processes share no
+// state at all, a picture that crashes a decoder takes only its worker down,
+// and Qt starts once per worker, not per picture.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+#include <QThreadPool>
+#include <memory>
+#include <vector>
+
+#include "bitmap/adjustment.h"
 #include "cli/cli_support.h"
+#include "cli/commands.h"
+#include "compose/adjust.h"
+#include "compose/composite.h"
+#include "compose/convert_image.h"
+#include "compose/import.h"
+#include "export/export_job.h"
+#include "runtime/offscreen.h"
+#include "variants/catalogue.h"
+#include "variants/previews.h"
+
 namespace kelvaro::cli {
-int runMake(const QStringList&) { return usageError("not built yet"); }
+namespace {
+
+constexpr const char* kUsage =
+    "make PICTURE... -o DIR [--overlay PICTURE2 --gradient N] [--adjust OPS] "
+    "[--kinds btn,pasbtn,btnon,dis,infocard,type,levels | all] [--quality Q] [--name BASE] [-j N]";
+constexpr const char* kGradientBox = "组合框1";
+constexpr const char* kQualityBox = "BLP画质设置编辑框";
+constexpr int kGradients = 8;
+constexpr int kMaxJobs = 64;
+
+struct MakeOptions {
+  QString outputDir;  // absolute
+  QString overlay;
+  int gradient = 1;
+  QString adjustText;
+  std::vector<bitmap::Adjustment> adjustments;
+  QString kindsText;
+  QSet<QString> kinds;
+  int quality = 85;
+  QString name;  // empty: each picture's own name
+  int jobs = 1;
+};
+
+QString toQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+QSet<QString> allKindKeys() {
+  QSet<QString> keys;
+  for (const variants::IconVariant& kind : variants::catalogue())
+    keys.insert(toQString(kind.kindKey));
+  return keys;
+}
+
+// Rule: the default is the six check boxes' kinds, "all" adds the levels;
+// otherwise a comma list of known kind names, none empty.
+std::optional<QSet<QString>> parseKinds(const QString& text) {
+  QSet<QString> keys = allKindKeys();
+  if (text == QLatin1String("all")) return keys;
+  if (text.isEmpty()) {
+    keys.remove(QStringLiteral("levels"));
+    return keys;
+  }
+  QSet<QString> chosen;
+  for (const QString& word : text.split(QLatin1Char(','))) {
+    if (!keys.contains(word)) return std::nullopt;
+    chosen.insert(word);
+  }
+  return chosen;
+}
+
+// Rule: a whole number within [low, high]; anything else is refused.
+std::optional<int> parseBounded(const QString& text, int low, int high) {
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  if (!ok || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+// Rule: a folder name part must not hold a separator (it would name another folder).
+bool isPlainName(const QString& name) {
+  return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+// Reads and checks every option; on failure the exit code is set.
+std::optional<MakeOptions> readOptions(const QCommandLineParser& parser, int* exitCode) {
+  MakeOptions options;
+  auto refuse = [exitCode](const QString& message) {
+    *exitCode = usageError("make: " + message + "\nusage: " + QString::fromUtf8(kUsage));
+    return std::nullopt;
+  };
+  if (parser.positionalArguments().isEmpty()) return refuse("no picture given");
+  if (!parser.isSet("output")) return refuse("-o DIR is required");
+  options.outputDir = QFileInfo(parser.value("output")).absoluteFilePath();
+  options.overlay = parser.value("overlay");
+  if (parser.isSet("gradient") && options.overlay.isEmpty())
+    return refuse("--gradient needs --overlay");
+  const auto gradient = parseBounded(parser.value("gradient"), 1, kGradients);
+  if (!gradient) return refuse("--gradient takes a number from 1 to 8");
+  options.gradient = *gradient;
+  options.adjustText = parser.value("adjust");
+  if (!options.adjustText.isEmpty()) {
+    auto list = bitmap::parseAdjustmentList(options.adjustText.toStdString());
+    if (!list)
+      return refuse("--adjust: unknown adjustment '" + QString::fromStdString(list.error()) + "'");
+    options.adjustments = *list;
+  }
+  options.kindsText = parser.value("kinds");
+  const auto kinds = parseKinds(options.kindsText);
+  if (!kinds) return refuse("--kinds takes btn,pasbtn,btnon,dis,infocard,type,levels or all");
+  options.kinds = *kinds;
+  const auto quality = parseBounded(parser.value("quality"), 0, 100);
+  if (!quality) return refuse("--quality takes a whole number from 0 to 100");
+  options.quality = *quality;
+  options.name = parser.value("name");
+  if (parser.isSet("name") && !isPlainName(options.name))
+    return refuse("--name must not hold a folder separator");
+  const auto jobs = parseBounded(parser.value("jobs"), 1, kMaxJobs);
+  if (!jobs) return refuse(QStringLiteral("-j takes a number from 1 to %1").arg(kMaxJobs));
+  options.jobs = *jobs;
+  return options;
+}
+
+// Rule: every check box is ticked exactly when its kind was asked for; the
+// level flags are all on or all off, as the auxiliary switch sets them.
+void selectKinds(runtime::Runtime& rt, const QSet<QString>& kinds) {
+  for (const variants::IconVariant& kind : variants::catalogue()) {
+    if (!kind.checkBox.empty())
+      rt.board().setCheck(kind.checkBox, kinds.contains(toQString(kind.kindKey)) ? 1 : 0);
+  }
+  rt.state().levelFlags.fill(kinds.contains(QStringLiteral("levels")) ? 1 : 0);
+}
+
+bool importPictures(runtime::Runtime& rt, const QString& picture, const MakeOptions& options) {
+  if (options.overlay.isEmpty())
+    return compose::importPath(rt, compose::ImportTarget::Single, picture);
+  if (!compose::importPath(rt, compose::ImportTarget::Background, picture)) return false;
+  if (!compose::importPath(rt, compose::ImportTarget::Overlay, options.overlay)) return false;
+  rt.board().setSelection(kGradientBox, options.gradient - 1);
+  compose::selectGradient(rt);
+  return true;
+}
+
+// Rule: a picture's base name is --name, else its file name without the last extension.
+QString baseNameFor(const QString& picture, const MakeOptions& options) {
+  return options.name.isEmpty() ? QFileInfo(picture).completeBaseName() : options.name;
+}
+
+// One picture through the GUI's handlers; true when every file was written.
+bool makeIcons(const QString& picture, const MakeOptions& options) {
+  runtime::Board board;
+  runtime::ScriptedDialogs dialogs;
+  runtime::CollectedMessages messages;
+  runtime::SystemClock clock;
+  runtime::Services services;
+  services.dialogs = &dialogs;
+  services.messages = &messages;
+  services.clock = &clock;  // no pump: nothing waits for window messages here
+  runtime::Runtime rt(board, services);
+
+  if (!importPictures(rt, picture, options)) {
+    return failWith("importing", picture, messages.errors.join(QStringLiteral("; "))) == 0;
+  }
+  compose::composePreliminary(rt);
+  for (bitmap::Adjustment adjustment : options.adjustments) compose::runAdjustment(rt, adjustment);
+  variants::buildPreviews(rt);
+  selectKinds(rt, options.kinds);
+  board.setText(kQualityBox, QString::number(options.quality));
+  dialogs.push(QDir(options.outputDir).filePath(baseNameFor(picture, options)));
+
+  const exporting::ExportReport report = exporting::runExportJob(rt, exporting::builtInConverter());
+  if (report.folderError) {
+    return failWith("exporting", picture, exporting::describeEnglish(*report.folderError)) == 0;
+  }
+  for (const exporting::KindFailure& failure : report.failures) {
+    failWith("writing", report.outputFolder + failure.fileName,
+             exporting::describeEnglish(failure.error));
+  }
+  progress(QStringLiteral("%1 '%2': %3 of %4 files in '%5'")
+               .arg(report.complete() ? QStringLiteral("made") : QStringLiteral("incomplete"),
+                    QDir::toNativeSeparators(picture))
+               .arg(report.written.size())
+               .arg(report.written.size() + static_cast<qsizetype>(report.failures.size()))
+               .arg(QDir::toNativeSeparators(QDir::cleanPath(report.outputFolder))));
+  return report.complete();
+}
+
+int makeSequentially(const QStringList& pictures, const MakeOptions& options) {
+  bool allMade = true;
+  for (const QString& picture : pictures) allMade = makeIcons(picture, options) && allMade;
+  return allMade ? 0 : 1;
+}
+
+// The worker's options: the same as ours, one job each.
+QStringList workerArguments(const MakeOptions& options) {
+  QStringList args{QStringLiteral("make"),
+                   QStringLiteral("-o"),
+                   options.outputDir,
+                   QStringLiteral("-j"),
+                   QStringLiteral("1"),
+                   QStringLiteral("--quality"),
+                   QString::number(options.quality)};
+  if (!options.overlay.isEmpty()) {
+    args << QStringLiteral("--overlay") << options.overlay << QStringLiteral("--gradient")
+         << QString::number(options.gradient);
+  }
+  if (!options.adjustText.isEmpty()) args << QStringLiteral("--adjust") << options.adjustText;
+  if (!options.kindsText.isEmpty()) args << QStringLiteral("--kinds") << options.kindsText;
+  if (!options.name.isEmpty()) args << QStringLiteral("--name") << options.name;
+  return args << QStringLiteral("--");  // pictures named like options stay pictures
+}
+
+// Rule: worker w takes pictures w, w + N, w + 2N, ...; the run succeeds only
+// when every worker ends normally with 0.
+int makeInWorkers(const QStringList& pictures, const MakeOptions& options) {
+  const int workers = std::min<int>(options.jobs, static_cast<int>(pictures.size()));
+  std::vector<std::unique_ptr<QProcess>> processes;
+  for (int w = 0; w < workers; ++w) {
+    QStringList share;
+    for (qsizetype i = w; i < pictures.size(); i += workers) share << pictures[i];
+    auto process = std::make_unique<QProcess>();
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start(QCoreApplication::applicationFilePath(), workerArguments(options) + share);
+    processes.push_back(std::move(process));
+  }
+  bool allMade = true;
+  for (const auto& process : processes) {
+    if (!process->waitForStarted(-1) || !process->waitForFinished(-1) ||
+        process->exitStatus() != QProcess::NormalExit) {
+      failWith("running", QCoreApplication::applicationFilePath(),
+               "a worker ended abnormally: " + process->errorString());
+      allMade = false;
+    } else if (process->exitCode() != 0) {
+      allMade = false;
+    }
+  }
+  return allMade ? 0 : 1;
+}
+
+}  // namespace
+
+int runMake(const QStringList& args) {
+  QCommandLineParser parser;
+  parser.addPositionalArgument("PICTURE", "pictures to make icons of (BMP, JPEG or PNG)",
+                               "PICTURE...");
+  parser.addOption({{"o", "output"}, "Folder that receives one folder per picture.", "DIR"});
+  parser.addOption({"overlay", "Blend this picture over each PICTURE (mode A).", "PICTURE2"});
+  parser.addOption({"gradient", "Gradient mask of the blend, 1..8 (default 1).", "N", "1"});
+  parser.addOption(
+      {"adjust",
+       "Adjustments in order: gray,brighter,darker,invert,mirror,flip,rotate,blur,sharpen.",
+       "OPS"});
+  parser.addOption(
+      {"kinds", "Kinds to export: btn,pasbtn,btnon,dis,infocard,type,levels or all.", "LIST"});
+  parser.addOption({"quality", "BLP quality 0..100 (default 85).", "Q", "85"});
+  parser.addOption(
+      {"name", "Base name of the files (default: the picture's name without extension).", "BASE"});
+  parser.addOption({{"j", "jobs"}, "Worker processes (default 1).", "N", "1"});
+  int exitCode = 0;
+  if (!parseArguments(parser, QString::fromUtf8(kUsage), args, -1, &exitCode)) return exitCode;
+  const auto options = readOptions(parser, &exitCode);
+  if (!options) return exitCode;
+  if (!QFileInfo(options->outputDir).isDir()) {
+    return failWith("opening", options->outputDir, QStringLiteral("no such folder"));
+  }
+
+  // One thread per worker: Qt's own pool (used by large smooth scalings)
+  // would otherwise take every core in every worker.
+  QThreadPool::globalInstance()->setMaxThreadCount(1);
+  compose::allowLargestPictures();
+  const QStringList pictures = parser.positionalArguments();
+  if (options->jobs > 1 && pictures.size() > 1) return makeInWorkers(pictures, *options);
+  return makeSequentially(pictures, *options);
+}
+
+}  // namespace kelvaro::cli

@@ -1,5 +1,49 @@
-#include "cli/commands.h"
+// kelvaro-cli multiply PICTURE MASK OUT.bmp: the vignette of the icon kinds.
+#include "bitmap/composite.h"
 #include "cli/cli_support.h"
+#include "cli/commands.h"
+
 namespace kelvaro::cli {
-int runMultiply(const QStringList&) { return usageError("not built yet"); }
+namespace {
+
+// The input's bytes exactly as they are, refused when empty or when their
+// header or rows do not hold up.
+std::optional<bitmap::BitmapBytes> readPicture(const QString& path, int* exitCode) {
+  std::optional<runtime::Bytes> bytes = readInput(path, exitCode);
+  if (!bytes) return std::nullopt;
+  if (bytes->empty()) {
+    *exitCode = failWith("reading", path, "empty file");
+    return std::nullopt;
+  }
+  if (auto rows = bitmap::checkRows(*bytes); !rows) {
+    *exitCode = failWith("reading", path, bitmap::toString(rows.error()));
+    return std::nullopt;
+  }
+  return bytes;
 }
+
+}  // namespace
+
+// Darkens the picture byte by byte by the mask (255 keeps, 0 blackens); the
+// mask must be at least as long as the picture.
+int runMultiply(const QStringList& args) {
+  const QString usage = QStringLiteral("multiply PICTURE.bmp MASK.bmp OUT.bmp [--force]");
+  QCommandLineParser parser;
+  int exitCode = 0;
+  if (!parseArguments(parser, usage, args, 3, &exitCode)) return exitCode;
+  const QStringList paths = parser.positionalArguments();
+
+  const auto picture = readPicture(paths[0], &exitCode);
+  if (!picture) return exitCode;
+  const auto mask = readPicture(paths[1], &exitCode);
+  if (!mask) return exitCode;
+  if (mask->size() < picture->size()) {
+    return failWith("reading", paths[1], "shorter than the picture " + paths[0]);
+  }
+  auto multiplied = bitmap::multiplyByMask(*picture, *mask);
+  if (!multiplied) return failWith("multiplying", paths[0], bitmap::toString(multiplied.error()));
+  if (!writeOutput(paths[2], *multiplied, parser.isSet("force"), &exitCode)) return exitCode;
+  return 0;
+}
+
+}  // namespace kelvaro::cli

@@ -1,6 +1,83 @@
 #include "compose/composite.h"
+
+#include <optional>
+#include <string_view>
+
+#include "bitmap/composite.h"
+#include "runtime/gui_pump.h"
+
 namespace kelvaro::compose {
-void selectGradient(runtime::Runtime&) {}
-void composePreliminary(runtime::Runtime&) {}
-void resetWorking(runtime::Runtime&) {}
+namespace {
+
+constexpr std::string_view kModeARadio = "单选框1";
+constexpr std::string_view kModeBRadio = "单选框2";
+constexpr std::string_view kGradientCombo = "组合框1";
+constexpr std::string_view kBackgroundCanvas = "画板1";
+constexpr std::string_view kOverlayCanvas = "画板2";
+constexpr std::string_view kMaskCanvas = "画板3";
+constexpr std::string_view kSingleCanvas = "画板17";
+constexpr std::string_view kPreliminaryCanvas = "画板4";
+constexpr std::string_view kWorkingCanvas = "画板5";
+
+constexpr int kGradientCount = 8;
+constexpr std::int32_t kBlack = 0;
+constexpr std::int32_t kWhite = 16777215;
+
+// Blends with the GUI pump, so the window keeps answering; without an event
+// pump or a clock (a bare runtime) the blend runs unpumped.
+bitmap::OpResult pumpedBlend(runtime::Runtime& rt, const bitmap::BitmapBytes& base,
+                             const bitmap::BitmapBytes& overlay, const bitmap::BitmapBytes& mask) {
+  const runtime::Services& services = rt.services();
+  if (services.pump == nullptr || services.clock == nullptr || base.size() <= bitmap::kHeaderSize) {
+    return bitmap::blendThroughMask(base, overlay, mask);
+  }
+  runtime::GuiPump pump(*services.pump, *services.clock, base.size() - bitmap::kHeaderSize);
+  return bitmap::blendThroughMask(base, overlay, mask, [&pump] { pump(); });
+}
+
+// The composite goes to the preliminary canvas, then the working canvas takes
+// a copy of what the preliminary canvas holds. Written only after the blend
+// returned, so a handler that ran inside the pump cannot see half a result.
+void putComposite(runtime::Runtime& rt, bitmap::OpResult composite) {
+  if (!composite) return;
+  rt.board().setPicture(kPreliminaryCanvas, std::move(composite).value());
+  rt.board().setPicture(kWorkingCanvas, rt.board().picture(kPreliminaryCanvas));
+}
+
+}  // namespace
+
+// Switches to Mode A and, for items 0 to 7, fills the whole mask canvas with
+// the gradient of direction index + 1 from black to white.
+void selectGradient(runtime::Runtime& rt) {
+  rt.board().setCheck(kModeARadio, 1);
+  const int index = rt.board().selection(kGradientCombo);
+  if (index < 0 || index >= kGradientCount) return;
+  const QSize size = rt.board().canvas(kMaskCanvas).size();
+  rt.fillGradient(kMaskCanvas, 0, 0, size.width(), size.height(), index + 1, kBlack, kWhite);
+}
+
+// Mode A (background and overlay through the mask), then Mode B (the single
+// picture blended with itself through itself, which leaves it unchanged), each
+// on snapshots of what the canvases show; with both radios on, Mode B's
+// composite is the one left.
+void composePreliminary(runtime::Runtime& rt) {
+  if (rt.board().check(kModeARadio) == 1) {
+    const bitmap::BitmapBytes background = rt.snapshotCanvas(kBackgroundCanvas);
+    const bitmap::BitmapBytes overlay = rt.snapshotCanvas(kOverlayCanvas);
+    const bitmap::BitmapBytes mask = rt.snapshotCanvas(kMaskCanvas);
+    putComposite(rt, pumpedBlend(rt, background, overlay, mask));
+  }
+  if (rt.board().check(kModeBRadio) == 1) {
+    const bitmap::BitmapBytes base = rt.snapshotCanvas(kSingleCanvas);
+    const bitmap::BitmapBytes overlay = rt.snapshotCanvas(kSingleCanvas);
+    const bitmap::BitmapBytes mask = rt.snapshotCanvas(kSingleCanvas);
+    putComposite(rt, pumpedBlend(rt, base, overlay, mask));
+  }
+}
+
+// Puts the preliminary composite back on the working canvas.
+void resetWorking(runtime::Runtime& rt) {
+  rt.board().setPicture(kWorkingCanvas, rt.board().picture(kPreliminaryCanvas));
+}
+
 }  // namespace kelvaro::compose

@@ -1,8 +1,117 @@
 #include "compose/import.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <span>
+#include <string_view>
+
+#include "compose/convert_image.h"
+#include "runtime/texts.h"
+
 namespace kelvaro::compose {
-void importBackground(runtime::Runtime&) {}
-void importOverlay(runtime::Runtime&) {}
-void importSingle(runtime::Runtime&) {}
-bool importPath(runtime::Runtime&, ImportTarget, const QString&) { return false; }
-bool importPastedImage(runtime::Runtime&, const QImage&) { return false; }
+namespace {
+
+constexpr std::string_view kModeARadio = "单选框1";
+constexpr std::string_view kModeBRadio = "单选框2";
+constexpr std::string_view kStatusBox = "编辑框2";
+constexpr std::string_view kPasteName = "剪贴板中的图象";
+
+constexpr std::string_view kEmptiedByModeA[] = {"画板17", "画板4", "画板5"};
+constexpr std::string_view kEmptiedByModeB[] = {"画板1", "画板2", "画板4", "画板5"};
+
+// One row of the import table: what a button switches, empties and fills.
+struct ImportRow {
+  std::string_view radioOn;
+  std::string_view radioOff;
+  std::span<const std::string_view> emptied;  // in this order
+  const char* status;
+  std::string_view dialog;
+  std::string_view target;
+};
+
+// clang-format off
+constexpr ImportRow kBackgroundRow{kModeARadio, kModeBRadio, kEmptiedByModeA, texts::kStatusModeA, "选取背景通用对话框", "画板1"};
+constexpr ImportRow kOverlayRow   {kModeARadio, kModeBRadio, kEmptiedByModeA, texts::kStatusModeA, "选取叠加通用对话框", "画板2"};
+constexpr ImportRow kSingleRow    {kModeBRadio, kModeARadio, kEmptiedByModeB, texts::kStatusModeB, "选取导入通用对话框", "画板17"};
+// clang-format on
+
+const ImportRow& rowFor(ImportTarget target) {
+  switch (target) {
+    case ImportTarget::Background:
+      return kBackgroundRow;
+    case ImportTarget::Overlay:
+      return kOverlayRow;
+    case ImportTarget::Single:
+      break;
+  }
+  return kSingleRow;
+}
+
+// Steps 1 to 3 of every import: the mode radios (the one switched on first),
+// the emptied canvases in order, the status text. They hold even when the
+// user then cancels or the picture cannot be read.
+void chooseMode(runtime::Runtime& rt, const ImportRow& row) {
+  runtime::Board& board = rt.board();
+  board.setCheck(row.radioOn, 1);
+  board.setCheck(row.radioOff, 0);
+  for (std::string_view canvas : row.emptied) board.setPicture(canvas, {});
+  board.setText(kStatusBox, QString::fromUtf8(row.status));
+}
+
+// Puts the converted picture on the target canvas. A picture that cannot be
+// imported leaves the canvas empty and is reported once, naming the source.
+bool putOnTarget(runtime::Runtime& rt, const ImportRow& row,
+                 Result<runtime::Bytes, ImportError> converted, const QString& sourceName) {
+  if (!converted) {
+    rt.board().setPicture(row.target, {});
+    rt.reportError(
+        QString::fromUtf8(texts::kCannotImport).arg(sourceName, describe(converted.error())));
+    return false;
+  }
+  rt.board().setPicture(row.target, std::move(converted).value());
+  return true;
+}
+
+// Loads a file onto the target canvas and remembers its folder, where the
+// save dialog will open.
+bool importFileOnto(runtime::Runtime& rt, const ImportRow& row, const QString& path) {
+  const QFileInfo info(path);
+  if (info.absoluteDir().exists()) rt.state().lastImportFolder = info.absolutePath();
+  return putOnTarget(rt, row, convertImageFile(path), QDir::toNativeSeparators(path));
+}
+
+// The button handler: mode, dialog, then the chosen file. A cancelled dialog
+// keeps the target's picture.
+void importWithDialog(runtime::Runtime& rt, ImportTarget target) {
+  const ImportRow& row = rowFor(target);
+  chooseMode(rt, row);
+  if (rt.showOpenDialog(row.dialog) != 1) return;
+  importFileOnto(rt, row, rt.board().fileName(row.dialog));
+}
+
+}  // namespace
+
+void importBackground(runtime::Runtime& rt) {
+  importWithDialog(rt, ImportTarget::Background);
+}
+void importOverlay(runtime::Runtime& rt) {
+  importWithDialog(rt, ImportTarget::Overlay);
+}
+void importSingle(runtime::Runtime& rt) {
+  importWithDialog(rt, ImportTarget::Single);
+}
+
+bool importPath(runtime::Runtime& rt, ImportTarget target, const QString& path) {
+  const ImportRow& row = rowFor(target);
+  chooseMode(rt, row);
+  return importFileOnto(rt, row, QDir::fromNativeSeparators(path));
+}
+
+bool importPastedImage(runtime::Runtime& rt, const QImage& image) {
+  const ImportRow& row = rowFor(ImportTarget::Single);
+  chooseMode(rt, row);
+  return putOnTarget(rt, row, convertImage(image),
+                     QString::fromUtf8(kPasteName.data(), qsizetype(kPasteName.size())));
+}
+
 }  // namespace kelvaro::compose

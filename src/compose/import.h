@@ -2,10 +2,10 @@
 // it on a source canvas, choosing the composition mode on the way.
 #pragma once
 
-#include "runtime/runtime.h"
-
 #include <QImage>
 #include <QString>
+
+#include "runtime/runtime.h"
 
 namespace kelvaro::compose {
 

@@ -1,6 +1,219 @@
+// The export job: snapshots of the selected kinds, converted to BLP files.
 #include "export/export_job.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <limits>
+
+#include "export/export_texts.h"
+#include "runtime/texts.h"
+#include "variants/catalogue.h"
+
 namespace kelvaro::exporting {
-void exportSelected(runtime::Runtime&) {}
-void splitSavePath(runtime::Runtime&) {}
-void makeOutputFolder(runtime::Runtime&) {}
+namespace {
+
+constexpr const char* kStatusBox = "编辑框2";
+constexpr const char* kSaveDialog = "保存结果通用对话框";
+constexpr const char* kNameCarrier = "编辑框3";
+constexpr const char* kQualityBox = "BLP画质设置编辑框";
+constexpr std::int32_t kModeBmpToBlp = 2;
+constexpr int kLastSlot = 28;
+
+QString tr(const char* text) {
+  return QString::fromUtf8(text);
+}
+
+QString blpFileName(const QString& stem) {
+  return stem + QStringLiteral(".blp");
+}
+
+void recordFailure(ExportReport& report, int slot, const QString& stem, ExportError error) {
+  report.failures.push_back(KindFailure{slot, blpFileName(stem), std::move(error)});
+}
+
+// Every kind selected now fails with one cause (no folder to write into).
+void failAllSelected(runtime::Runtime& rt, ExportReport& report, const ExportError& error) {
+  const QString base = rt.state().exportState.baseName;
+  for (const variants::IconVariant& kind : variants::catalogue()) {
+    if (kind.isSelected(rt)) recordFailure(report, kind.slot, kind.stem(base), error);
+  }
+}
+
+// Rule: a file in the private folder is written straight under its name; no
+// one else writes there, so the temporary-name dance of the user's folders
+// would only cost time.
+Result<runtime::Done, runtime::FileError> writePrivateFile(const QString& path,
+                                                           const runtime::Bytes& bytes) {
+  QFile file(path);
+  const auto size = static_cast<qint64>(bytes.size());
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    return fail(runtime::FileError{runtime::FileErrorCode::WriteFailed, file.errorString()});
+  }
+  if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.flush()) {
+    const runtime::FileError error{runtime::FileErrorCode::WriteFailed, file.errorString()};
+    file.close();
+    file.remove();
+    return fail(error);
+  }
+  return runtime::Done{};
+}
+
+// Phase 1, rule: in slot order, each kind selected at that moment is
+// snapshotted at its canvas's own size into the private folder, its bare BMP
+// name shown in 编辑框3, and its slot marked for phase 2. Nothing is written
+// in a folder of the user's.
+void writeTemporaryBitmaps(runtime::Runtime& rt, const QTemporaryDir& privateFolder,
+                           ExportReport& report) {
+  runtime::SlotTables& tables = rt.state().slotTables;
+  const QString base = rt.state().exportState.baseName;
+  for (const variants::IconVariant& kind : variants::catalogue()) {
+    if (!kind.isSelected(rt)) continue;
+    const runtime::Bytes bitmap = rt.snapshotCanvas(kind.previewCanvas);
+    const QString stem = kind.stem(base);
+    rt.board().setText(kNameCarrier, stem + QStringLiteral(".bmp"));
+    const QString tempPath = privateFolder.filePath(rt.board().text(kNameCarrier));
+    auto written = writePrivateFile(tempPath, bitmap);
+    if (!written) {
+      recordFailure(report, kind.slot, stem,
+                    ExportError{ExportErrorCode::BmpNotWritten, written.error(), 0, tempPath});
+      continue;
+    }
+    const std::size_t i = runtime::SlotTables::index(kind.slot);
+    tables.selected[i] = 1;
+    tables.outputName[i] = stem;
+    tables.tempPath[i] = tempPath;
+  }
+}
+
+// Rule: the quality is the whole number in the quality box; the converter
+// clamps it, but text that is no number is refused rather than read as 0.
+Result<std::int32_t, ExportError> qualityFromBox(runtime::Runtime& rt) {
+  const QString text = rt.board().text(kQualityBox);
+  bool ok = false;
+  const int quality = text.trimmed().toInt(&ok);
+  if (!ok) return fail(ExportError{ExportErrorCode::BadQuality, std::nullopt, 0, text});
+  return std::int32_t{quality};
+}
+
+// Rule: the converter sizes the file, fills a buffer of exactly that size,
+// and must report the same size both times.
+Result<std::vector<std::uint8_t>, ExportError> convertBitmap(const Converter& converter,
+                                                             const runtime::Bytes& bitmap,
+                                                             std::int32_t quality) {
+  if (bitmap.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    return fail(ExportError{ExportErrorCode::BmpTooLarge, std::nullopt, 0, {}});
+  }
+  const auto length = static_cast<std::int32_t>(bitmap.size());
+  const std::int32_t size = converter(kModeBmpToBlp, bitmap.data(), length, nullptr, 0, quality);
+  if (size <= 0) return fail(ExportError{ExportErrorCode::ConverterFailed, std::nullopt, size, {}});
+  std::vector<std::uint8_t> blp(static_cast<std::size_t>(size), 0);
+  const std::int32_t filled =
+      converter(kModeBmpToBlp, bitmap.data(), length, blp.data(), 0, quality);
+  if (filled != size) {
+    return fail(ExportError{ExportErrorCode::ConverterMismatch, std::nullopt, filled, {}});
+  }
+  return blp;
+}
+
+// One slot of phase 2: read the temporary BMP back, convert it, write the BLP
+// under a temporary name in the output folder and rename it into place
+// without replacing anything, then delete the temporary BMP.
+Result<runtime::Done, ExportError> convertSlot(runtime::Runtime& rt, const Converter& converter,
+                                               int slot) {
+  const std::size_t i = runtime::SlotTables::index(slot);
+  const QString tempPath = rt.state().slotTables.tempPath[i];
+  auto bitmap = runtime::readWholeFile(tempPath);
+  QFile::remove(tempPath);
+  if (!bitmap) return fail(ExportError{ExportErrorCode::BmpNotRead, bitmap.error(), 0, tempPath});
+  auto quality = qualityFromBox(rt);
+  if (!quality) return fail(quality.error());
+  auto blp = convertBitmap(converter, *bitmap, *quality);
+  if (!blp) return fail(blp.error());
+  const QString target =
+      rt.state().exportState.outputFolder + blpFileName(rt.state().slotTables.outputName[i]);
+  auto written = runtime::writeFileSafely(target, *blp, /*replace=*/false);
+  if (!written)
+    return fail(ExportError{ExportErrorCode::BlpNotWritten, written.error(), 0, target});
+  return runtime::Done{};
+}
+
+// Phase 2, rule: every slot 1..28 in order; selected ones are converted, and
+// every slot's `selected` ends at 0 whatever happened.
+void convertTemporaryBitmaps(runtime::Runtime& rt, const Converter& converter,
+                             ExportReport& report) {
+  runtime::SlotTables& tables = rt.state().slotTables;
+  for (int slot = 1; slot <= kLastSlot; ++slot) {
+    const std::size_t i = runtime::SlotTables::index(slot);
+    if (tables.selected[i] == 1) {
+      auto converted = convertSlot(rt, converter, slot);
+      if (converted) {
+        report.written << blpFileName(tables.outputName[i]);
+      } else {
+        report.failures.push_back(
+            KindFailure{slot, blpFileName(tables.outputName[i]), converted.error()});
+      }
+    }
+    tables.selected[i] = 0;
+  }
+}
+
+QString failureMessage(const ExportReport& report) {
+  QStringList lines;
+  if (report.folderError) lines << describeChinese(*report.folderError);
+  if (!report.failures.empty()) lines << tr(texts::kExportFailed);
+  for (const KindFailure& failure : report.failures) {
+    const QString why = failure.error.code == ExportErrorCode::FolderNotMade
+                            ? tr(texts::kExportFolderMissing)
+                            : describeChinese(failure.error);
+    lines << tr(texts::kExportFailureLine).arg(failure.fileName, why);
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+// Confirmed export: names, folder, then phase 1 into a private folder that
+// the caller keeps alive through phase 2.
+void prepareConfirmedExport(runtime::Runtime& rt, const QTemporaryDir& privateFolder,
+                            ExportReport& report) {
+  splitSavePath(rt);
+  auto folder = makeOutputFolder(rt);
+  if (!folder) {
+    report.folderError = folder.error();
+    failAllSelected(rt, report, folder.error());
+    return;
+  }
+  report.outputFolder = rt.state().exportState.outputFolder;
+  if (!privateFolder.isValid()) {
+    failAllSelected(rt, report,
+                    ExportError{ExportErrorCode::TempFolderNotMade, std::nullopt, 0, {}});
+    return;
+  }
+  writeTemporaryBitmaps(rt, privateFolder, report);
+}
+
+}  // namespace
+
+ExportReport runExportJob(runtime::Runtime& rt, const Converter& converter) {
+  ExportReport report;
+  rt.board().setText(kStatusBox, tr(texts::kStatusExportStart));
+  report.confirmed = rt.showOpenDialog(kSaveDialog) == 1;
+  {
+    // Removed with everything in it when this block ends, failure or not.
+    std::optional<QTemporaryDir> privateFolder;
+    if (report.confirmed) {
+      privateFolder.emplace();
+      prepareConfirmedExport(rt, *privateFolder, report);
+    }
+    convertTemporaryBitmaps(rt, converter, report);
+  }
+  rt.state().exportState.folderMade = 0;
+  const bool failed = report.folderError.has_value() || !report.failures.empty();
+  rt.board().setText(kStatusBox, tr(failed ? texts::kStatusExportFailed : texts::kStatusExportEnd));
+  if (failed) rt.reportError(failureMessage(report));
+  return report;
+}
+
+void exportSelected(runtime::Runtime& rt) {
+  runExportJob(rt, builtInConverter());
+}
+
 }  // namespace kelvaro::exporting

@@ -1,7 +1,101 @@
+// The export button: every selected icon kind as a BLP file in a new folder.
+//
+// What it promises the user: nothing of theirs is written, replaced or deleted.
+// The temporary BMPs live in a private temporary folder of the process and are
+// gone when the job ends, whatever happened; each BLP file is written under a
+// temporary name inside a folder made for this export and renamed into place,
+// never over an existing file; every kind that could not be written is named in
+// one message, and the kinds that succeeded stay written.
 #pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "common/result.h"
+#include "runtime/files.h"
 #include "runtime/runtime.h"
+
 namespace kelvaro::exporting {
+
+// The contract of the converter library's PicConv: mode 2 turns the `length`
+// bytes of a BMP file at `source` into a BLP file. With a null `destination` it
+// returns the size N and writes nothing; with one, which the caller allocates
+// with exactly N bytes, it fills it and returns N. 0 or less means failure.
+using Converter = std::function<std::int32_t(std::int32_t mode, const std::uint8_t* source,
+                                             std::int32_t length, std::uint8_t* destination,
+                                             std::int32_t reserved, std::int32_t quality)>;
+
+// Our BLP encoder (blp::convertBmpToBlp) behind that contract. It remembers its
+// last conversion, so the filling call that follows a sizing call with equal
+// inputs copies the result instead of encoding again. Failures return the
+// negated blp::BlpError. Each returned converter has its own memory.
+Converter builtInConverter();
+
+enum class ExportErrorCode {
+  FolderNotMade,      // the output folder could not be created
+  TempFolderNotMade,  // the private temporary folder could not be created
+  BmpNotWritten,      // the temporary BMP could not be written
+  BmpNotRead,         // the temporary BMP could not be read back
+  BmpTooLarge,        // the snapshot exceeds what the converter's length can hold
+  BadQuality,         // the quality box holds no whole number
+  ConverterFailed,    // the converter returned 0 or less
+  ConverterMismatch,  // the filling call returned another size than the sizing call
+  BlpNotWritten,      // the BLP file could not be written into the output folder
+};
+
+struct ExportError {
+  ExportErrorCode code;
+  std::optional<runtime::FileError> file;  // the file operation's own reason
+  std::int32_t converterResult = 0;        // for ConverterFailed / ConverterMismatch
+  QString detail;                          // a path or the quality text
+};
+
+// The reason in the user's words (message box) and in English (command line).
+QString describeChinese(const ExportError& error);
+QString describeEnglish(const ExportError& error);
+
+struct KindFailure {
+  int slot;
+  QString fileName;  // stem + ".blp"
+  ExportError error;
+};
+
+struct ExportReport {
+  bool confirmed = false;
+  QString outputFolder;  // '/' separators, ends with '/'; empty when none was made
+  std::optional<ExportError> folderError;
+  QStringList written;  // BLP file names written into outputFolder
+  std::vector<KindFailure> failures;
+
+  bool complete() const { return confirmed && !folderError && failures.empty(); }
+};
+
+// The click handler of 将已选图标保存至: status text, save dialog, output folder,
+// phase 1 (snapshots in slot order), phase 2 (conversion with the quality of
+// BLP画质设置编辑框), every slot's `selected` back to 0, closing status text and,
+// when anything failed, one message listing the kinds and why.
 void exportSelected(runtime::Runtime& rt);
+// The same job with the converter given and the outcome returned, for the
+// command line and tests.
+ExportReport runExportJob(runtime::Runtime& rt, const Converter& converter);
+
+// Cuts the save dialog's confirmed path at its last '/' into saveDirectory
+// (with the '/') and baseName (as typed, extension included) and shows both,
+// in native separators, in 路径编辑框 and 名称编辑框. A path without '/' leaves
+// everything as it was.
 void splitSavePath(runtime::Runtime& rt);
-void makeOutputFolder(runtime::Runtime& rt);
+
+// The time text of an output folder: yyyy-MM-dd HH.mm.ss.
+QString folderTimeText(const QDateTime& time);
+
+// Once per export (folderMade 0): creates saveDirectory + baseName + "_" + the
+// time text, or the first free of that name + "_2", "_3", ..., never entering a
+// folder that already exists; sets outputFolder and folderMade. On failure
+// outputFolder is empty, folderMade stays 0 and the error names the folder.
+Result<runtime::Done, ExportError> makeOutputFolder(runtime::Runtime& rt);
+
 }  // namespace kelvaro::exporting

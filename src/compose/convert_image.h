@@ -1,0 +1,59 @@
+// The image converter of the import buttons: a BMP, JPEG or PNG picture in,
+// the bytes of an uncompressed 24-bit BMP in the layout of BitmapBytes out.
+//
+// Reads: BMP (1, 4, 8, 16, 24 and 32 bits, RLE4/RLE8, top-down), JPEG
+// (baseline, progressive, grey, CMYK; the EXIF orientation is applied) and PNG
+// (palette, grey, 16 bits, alpha), told apart by their first bytes, never by
+// the file name. Every other format is refused. Transparent pixels are
+// composited over black. Pictures over kMaxPictureSide pixels on a side are
+// refused from their header, before any pixel is decoded.
+//
+// The conversion runs in memory: no temporary file is ever written.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <span>
+
+#include "bitmap/bitmap.h"
+#include "common/result.h"
+#include "runtime/bmp_codec.h"
+
+namespace kelvaro::compose {
+
+inline constexpr int kMaxPictureSide = bitmap::kMaxSide;
+
+enum class ImportError {
+  FileNotFound,
+  NotAFile,
+  ReadFailed,
+  FileTooLarge,  // more bytes than any acceptable picture file has
+  EmptyFile,
+  UnknownFormat,    // not a BMP, JPEG or PNG file
+  BadHeader,        // the picture's size cannot be read
+  PictureTooLarge,  // a side over kMaxPictureSide pixels
+  DecodeFailed,     // corrupt or truncated picture data
+  NoPicture,        // a null image (an empty clipboard)
+};
+
+// The cause in the user's words (Chinese), for the import message.
+QString describe(ImportError error);
+
+// Reads and converts the file at `sourcePath`. Returns newly allocated bytes
+// that the caller owns; on failure nothing is allocated and nothing written.
+Result<runtime::Bytes, ImportError> convertImageFile(const QString& sourcePath);
+// The same for the bytes of a picture file already in memory. `maxSide` caps
+// either side below the import's cap (the fuzz target keeps its runs short).
+Result<runtime::Bytes, ImportError> convertImageData(std::span<const std::uint8_t> data,
+                                                     int maxSide = kMaxPictureSide);
+// The same for a decoded picture (a pasted one).
+Result<runtime::Bytes, ImportError> convertImage(const QImage& image);
+
+// Raises Qt's decoder allocation limit so that every picture up to
+// kMaxPictureSide on a side decodes, in the widest format Qt decodes into
+// (16-bit RGBA, 8 bytes a pixel). Canvases decode their pictures with the same
+// reader, so this also lets them show what the import accepted.
+void allowLargestPictures();
+
+}  // namespace kelvaro::compose

@@ -1,0 +1,457 @@
+// The export job end to end on an offscreen board: a generated picture is
+// imported, composed and built, then exported through the scripted save
+// dialog; every BLP file is read back with our decoder.
+#include "export/export_job.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <map>
+
+#include "blp_test_support.h"
+#include "compose/composite.h"
+#include "compose/import.h"
+#include "export/blp/bmp_reader.h"
+#include "export/blp/decoder.h"
+#include "runtime/offscreen.h"
+#include "runtime/texts.h"
+#include "scratch_mount.h"
+#include "variants/catalogue.h"
+#include "variants/previews.h"
+
+using namespace kelvaro;
+
+namespace {
+
+const QDateTime kExportTime(QDate(2026, 12, 12), QTime(23, 57, 6));
+const QString kTimeText = QStringLiteral("2026-12-12 23.57.06");
+
+class FixedClock final : public runtime::Clock {
+ public:
+  QDateTime now() const override { return kExportTime; }
+  std::int64_t steadyMillis() const override { return 0; }
+};
+
+struct Session {
+  runtime::Board board;
+  runtime::ScriptedDialogs dialogs;
+  runtime::CollectedMessages messages;
+  FixedClock clock;
+  runtime::Runtime rt{board, {&dialogs, &messages, nullptr, nullptr, &clock, nullptr}};
+};
+
+QString utf8(const char* text) {
+  return QString::fromUtf8(text);
+}
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Every file below `folder`, relative, sorted: what an export left behind.
+QStringList treeOf(const QString& folder) {
+  QStringList files;
+  QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) files << QDir(folder).relativeFilePath(it.next());
+  files.sort();
+  return files;
+}
+
+QStringList expectedNames(const QList<int>& slotList, const QString& base) {
+  QStringList names;
+  for (int slot : slotList) names << variants::variantBySlot(slot).stem(base) + ".blp";
+  names.sort();
+  return names;
+}
+
+QList<int> slotRange(int first, int last) {
+  QList<int> range;
+  for (int slot = first; slot <= last; ++slot) range << slot;
+  return range;
+}
+
+// The test picture: photograph-like, so that JPEG quality behaves as on real icons.
+QString writePicture(const QString& folder) {
+  const auto bmp = blp::testing::makeBmp(blp::testing::syntheticPhoto(96, 80, 7), 24, false);
+  const QString path = folder + "/source picture.bmp";
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write(reinterpret_cast<const char*>(bmp.data()), static_cast<qint64>(bmp.size()));
+  return path;
+}
+
+void buildPreviewsFrom(Session& s, const QString& picture) {
+  QVERIFY(compose::importPath(s.rt, compose::ImportTarget::Single, picture));
+  compose::composePreliminary(s.rt);
+  variants::buildPreviews(s.rt);
+  QVERIFY(s.messages.errors.isEmpty());
+}
+
+double psnrAgainstPreview(Session& s, const variants::IconVariant& kind,
+                          const QByteArray& blpFile) {
+  const std::span<const std::uint8_t> bytes(
+      reinterpret_cast<const std::uint8_t*>(blpFile.constData()),
+      static_cast<std::size_t>(blpFile.size()));
+  auto decoded = blp::decodeBlp(bytes);
+  if (!decoded || decoded->mips.empty()) return 0;
+  auto preview = blp::readBmp(s.rt.snapshotCanvas(kind.previewCanvas));
+  if (!preview) return 0;
+  const blp::Mip& full = decoded->mips.front();
+  if (full.width != preview->width || full.height != preview->height) return 0;
+  return blp::testing::psnr(full.bgra, preview->bgra);
+}
+
+using ConverterFactory = std::function<exporting::Converter(Session&)>;
+
+}  // namespace
+
+Q_DECLARE_METATYPE(ConverterFactory)
+
+class ExportJobTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void writesSelectedKinds_data();
+  void writesSelectedKinds();
+  void cancelCreatesNothing();
+  void sameSecondGetsItsOwnFolder();
+  void splitsSavePath_data();
+  void splitsSavePath();
+  void converterFailureIsReportedAndTouchesNothing_data();
+  void converterFailureIsReportedAndTouchesNothing();
+  void unwritableFolderIsReportedAndTouchesNothing_data();
+  void unwritableFolderIsReportedAndTouchesNothing();
+
+ private:
+  QTemporaryDir pictures_;
+  QString picture_;
+};
+
+void ExportJobTest::initTestCase() {
+  QVERIFY(pictures_.isValid());
+  picture_ = writePicture(pictures_.path());
+  QVERIFY(!picture_.isEmpty());
+}
+
+void ExportJobTest::writesSelectedKinds_data() {
+  QTest::addColumn<QStringList>("unticked");
+  QTest::addColumn<bool>("levelArea");
+  QTest::addColumn<QString>("baseName");
+  QTest::addColumn<QList<int>>("slotList");
+  const QStringList allBoxes{"选择框1", "选择框2", "选择框3", "选择框4", "选择框5", "选择框6"};
+  QTest::newRow("defaults: the six boxes, 8 files")
+      << QStringList() << false << "Warcraft3 Ico" << slotRange(1, 8);
+  QTest::newRow("level area open: 28 files")
+      << QStringList() << true << "Warcraft3 Ico" << slotRange(1, 28);
+  QTest::newRow("only box 4: the three DIS kinds")
+      << QStringList(allBoxes).replaceInStrings("选择框4", "x") << false << "icon"
+      << QList<int>{3, 4, 5};
+  QTest::newRow("only box 3, name kept with its extension")
+      << QStringList(allBoxes).replaceInStrings("选择框3", "x") << false << "a.b" << QList<int>{6};
+  QTest::newRow("nothing ticked: an empty folder") << allBoxes << false << "icon" << QList<int>{};
+}
+
+void ExportJobTest::writesSelectedKinds() {
+  QFETCH(QStringList, unticked);
+  QFETCH(bool, levelArea);
+  QFETCH(QString, baseName);
+  QFETCH(QList<int>, slotList);
+  Session s;
+  buildPreviewsFrom(s, picture_);
+  for (const QString& box : unticked) {
+    if (box != "x") s.board.setCheck(box.toStdString(), 0);
+  }
+  s.rt.state().levelFlags.fill(levelArea ? 1 : 0);
+  QTemporaryDir chosen;
+  s.dialogs.push(chosen.path() + "/" + baseName);
+
+  exporting::exportSelected(s.rt);
+
+  QVERIFY2(s.messages.errors.isEmpty(), qPrintable(s.messages.errors.join('\n')));
+  QCOMPARE(s.board.text("编辑框2"), utf8(texts::kStatusExportEnd));
+  const QString folderName = baseName + "_" + kTimeText;
+  QStringList expectedTree{folderName};
+  for (const QString& name : expectedNames(slotList, baseName))
+    expectedTree << folderName + "/" + name;
+  expectedTree.sort();
+  QCOMPARE(treeOf(chosen.path()), expectedTree);  // no temporaries, nothing at the chosen path
+
+  std::map<QString, QByteArray> written;
+  for (int slot : slotList) {
+    const variants::IconVariant& kind = variants::variantBySlot(slot);
+    const QByteArray file =
+        readAll(chosen.path() + "/" + folderName + "/" + kind.stem(baseName) + ".blp");
+    const double psnr = psnrAgainstPreview(s, kind, file);
+    QVERIFY2(psnr >= 32.0,
+             qPrintable(QStringLiteral("%1: %2 dB").arg(kind.stem(baseName)).arg(psnr)));
+    written[kind.stem(baseName)] = file;
+  }
+  if (slotList.contains(3)) {
+    QCOMPARE(written["DISPASBTN" + baseName], written["DISBTN" + baseName]);
+    QCOMPARE(written["DISBTN" + baseName + "ON"], written["DISBTN" + baseName]);
+  }
+
+  const runtime::ProgramState& state = s.rt.state();
+  for (int slot = 1; slot <= 28; ++slot)
+    QCOMPARE(state.slotTables.selected[runtime::SlotTables::index(slot)], 0);
+  for (int slot : slotList) {
+    const QString tempPath = state.slotTables.tempPath[runtime::SlotTables::index(slot)];
+    QVERIFY2(!tempPath.startsWith(chosen.path()),
+             qPrintable(tempPath));  // private, not the user's folder
+    QVERIFY(!QFileInfo::exists(tempPath));
+  }
+  if (!slotList.isEmpty()) {
+    QCOMPARE(s.board.text("编辑框3"),
+             variants::variantBySlot(slotList.back()).stem(baseName) + ".bmp");
+  }
+  QCOMPARE(state.exportState.folderMade, 0);
+  QCOMPARE(state.exportState.outputFolder, chosen.path() + "/" + folderName + "/");
+  QCOMPARE(s.board.text("名称编辑框"), baseName);
+  QCOMPARE(s.board.text("路径编辑框"), QDir::toNativeSeparators(chosen.path() + "/"));
+
+  QCOMPARE(s.dialogs.requests().size(), 1);
+  const runtime::DialogRequest& request = s.dialogs.requests().front();
+  QCOMPARE(request.title, QStringLiteral(" 保存结果 "));
+  QCOMPARE(request.initialName, QStringLiteral("Warcraft3 Ico"));
+  QVERIFY(request.filter.isEmpty());
+  QCOMPARE(request.directory, QFileInfo(picture_).absolutePath());  // the folder of the last import
+}
+
+void ExportJobTest::cancelCreatesNothing() {
+  Session s;
+  buildPreviewsFrom(s, picture_);
+  s.rt.state().levelFlags.fill(1);
+  s.dialogs.cancelNext();
+  const QStringList before = treeOf(pictures_.path());
+
+  const exporting::ExportReport report =
+      exporting::runExportJob(s.rt, exporting::builtInConverter());
+
+  QVERIFY(!report.confirmed);
+  QCOMPARE(treeOf(pictures_.path()), before);
+  QVERIFY(s.rt.state().exportState.outputFolder.isEmpty());
+  QCOMPARE(s.board.text("编辑框2"), utf8(texts::kStatusExportEnd));
+  QVERIFY(s.messages.errors.isEmpty());
+  for (int selected : s.rt.state().slotTables.selected) QCOMPARE(selected, 0);
+}
+
+// Two exports within one second must not share a folder: the second would
+// replace the first one's files.
+void ExportJobTest::sameSecondGetsItsOwnFolder() {
+  Session s;
+  buildPreviewsFrom(s, picture_);
+  QTemporaryDir chosen;
+  const QString first = chosen.path() + "/icon_" + kTimeText;
+  s.dialogs.push(chosen.path() + "/icon");
+  exporting::exportSelected(s.rt);
+  std::map<QString, QByteArray> firstFiles;
+  for (const QString& name : QDir(first).entryList(QDir::Files))
+    firstFiles[name] = readAll(first + "/" + name);
+  QCOMPARE(firstFiles.size(), std::size_t{8});
+
+  s.board.setText("BLP画质设置编辑框",
+                  "40");  // different bytes, should they land in the first folder
+  s.dialogs.push(chosen.path() + "/icon");
+  s.dialogs.push(chosen.path() + "/icon");
+  exporting::exportSelected(s.rt);
+  exporting::exportSelected(s.rt);
+
+  QVERIFY(s.messages.errors.isEmpty());
+  QCOMPARE(
+      QDir(chosen.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+      (QStringList{"icon_" + kTimeText, "icon_" + kTimeText + "_2", "icon_" + kTimeText + "_3"}));
+  for (const auto& [name, bytes] : firstFiles) QCOMPARE(readAll(first + "/" + name), bytes);
+  QCOMPARE(QDir(first + "_2").entryList(QDir::Files).size(), 8);
+  QCOMPARE(QDir(first + "_3").entryList(QDir::Files).size(), 8);
+}
+
+void ExportJobTest::splitsSavePath_data() {
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<QString>("directory");
+  QTest::addColumn<QString>("base");
+  QTest::newRow("folder and name") << "/home/u/icons/Warcraft3 Ico"
+                                   << "/home/u/icons/"
+                                   << "Warcraft3 Ico";
+  QTest::newRow("extension kept") << "/home/u/a.b"
+                                  << "/home/u/"
+                                  << "a.b";
+  QTest::newRow("root folder") << "/x"
+                               << "/"
+                               << "x";
+  QTest::newRow("trailing slash: empty name") << "/home/u/"
+                                              << "/home/u/"
+                                              << "";
+  QTest::newRow("no slash: unchanged") << "plain"
+                                       << "/previous/"
+                                       << "previous";
+}
+
+void ExportJobTest::splitsSavePath() {
+  QFETCH(QString, path);
+  QFETCH(QString, directory);
+  QFETCH(QString, base);
+  Session s;
+  s.rt.state().exportState.saveDirectory = "/previous/";
+  s.rt.state().exportState.baseName = "previous";
+  s.board.setFileName("保存结果通用对话框", path);
+  exporting::splitSavePath(s.rt);
+  QCOMPARE(s.rt.state().exportState.saveDirectory, directory);
+  QCOMPARE(s.rt.state().exportState.baseName, base);
+}
+
+void ExportJobTest::converterFailureIsReportedAndTouchesNothing_data() {
+  QTest::addColumn<ConverterFactory>("converter");
+  QTest::addColumn<QString>("quality");
+  QTest::addColumn<QStringList>("failed");
+  QTest::addColumn<QString>("reason");
+  const QString base = "icon";
+  const QStringList all = expectedNames(slotRange(1, 8), base);
+  QTest::newRow("converter refuses every kind") << ConverterFactory([](Session&) {
+    return exporting::Converter([](auto...) { return std::int32_t{-6}; });
+  }) << "85" << all << "-6";
+  QTest::newRow("converter fails for the third kind only") << ConverterFactory([](Session&) {
+    auto calls = std::make_shared<int>(0);
+    auto real = exporting::builtInConverter();
+    return exporting::Converter([calls, real](std::int32_t mode, const std::uint8_t* src,
+                                              std::int32_t len, std::uint8_t* dst,
+                                              std::int32_t reserved, std::int32_t q) {
+      if (dst == nullptr && ++*calls == 3) return std::int32_t{0};
+      return real(mode, src, len, dst, reserved, q);
+    });
+  }) << "85" << QStringList{"DISBTNicon.blp"} << "0";
+  QTest::newRow("filling call disagrees with the sizing call") << ConverterFactory([](Session&) {
+    auto real = exporting::builtInConverter();
+    return exporting::Converter([real](std::int32_t mode, const std::uint8_t* src, std::int32_t len,
+                                       std::uint8_t* dst, std::int32_t reserved, std::int32_t q) {
+      const std::int32_t size = real(mode, src, len, dst, reserved, q);
+      return dst == nullptr ? size : size - 1;
+    });
+  }) << "85" << all << "";
+  QTest::newRow("quality box holds no number")
+      << ConverterFactory([](Session&) { return exporting::builtInConverter(); }) << "八十五" << all
+      << "八十五";
+}
+
+// A failing kind is named with its reason; the others stay written; no
+// temporary or half-written file is left; the user's files are untouched.
+void ExportJobTest::converterFailureIsReportedAndTouchesNothing() {
+  QFETCH(ConverterFactory, converter);
+  QFETCH(QString, quality);
+  QFETCH(QStringList, failed);
+  QFETCH(QString, reason);
+  Session s;
+  buildPreviewsFrom(s, picture_);
+  s.board.setText("BLP画质设置编辑框", quality);
+  QTemporaryDir chosen;
+  const QByteArray mine = "the user's own file";
+  writeAll(chosen.path() + "/icon", mine);
+  writeAll(chosen.path() + "/BTNicon.bmp", mine);
+  s.dialogs.push(chosen.path() + "/icon");
+
+  const exporting::ExportReport report = exporting::runExportJob(s.rt, converter(s));
+
+  QCOMPARE(s.board.text("编辑框2"), utf8(texts::kStatusExportFailed));
+  QCOMPARE(s.messages.errors.size(), 1);
+  const QString message = s.messages.errors.front();
+  QVERIFY(message.startsWith(utf8(texts::kExportFailed)));
+  for (const QString& name : failed) QVERIFY2(message.contains(name), qPrintable(message));
+  QVERIFY2(message.contains(reason), qPrintable(message));
+  QCOMPARE(report.failures.size(), static_cast<std::size_t>(failed.size()));
+
+  const QString folderName = "icon_" + kTimeText;
+  QStringList expectedTree{"BTNicon.bmp", "icon", folderName};
+  for (const QString& name : expectedNames(slotRange(1, 8), "icon")) {
+    if (!failed.contains(name)) expectedTree << folderName + "/" + name;
+  }
+  expectedTree.sort();
+  QCOMPARE(treeOf(chosen.path()), expectedTree);
+  QCOMPARE(readAll(chosen.path() + "/icon"), mine);
+  QCOMPARE(readAll(chosen.path() + "/BTNicon.bmp"), mine);
+  for (int selected : s.rt.state().slotTables.selected) QCOMPARE(selected, 0);
+}
+
+void ExportJobTest::unwritableFolderIsReportedAndTouchesNothing_data() {
+  QTest::addColumn<QString>("mountOptions");  // empty: a folder behind a file
+  QTest::addColumn<int>("minFailed");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("chosen folder lies under a file") << QString() << 8 << utf8("无法创建输出文件夹");
+  QTest::newRow("chosen folder read-only") << "ro" << 8 << utf8("无法创建输出文件夹");
+  QTest::newRow("disk full after the folder") << "size=24k" << 1 << utf8("无法写入BLP文件");
+}
+
+// Where the folder cannot be made, or the disk fills, the export says so,
+// names the kinds, and leaves the user's files and no partial file behind.
+void ExportJobTest::unwritableFolderIsReportedAndTouchesNothing() {
+  QFETCH(QString, mountOptions);
+  QFETCH(int, minFailed);
+  QFETCH(QString, reason);
+  Session s;
+  buildPreviewsFrom(s, picture_);
+  QTemporaryDir outer;
+  const QByteArray mine = "the user's own file";
+  QString chosen;
+  std::optional<testing::ScratchMount> mount;
+  if (mountOptions.isEmpty()) {
+    writeAll(outer.path() + "/plain file", mine);
+    chosen = outer.path() + "/plain file/sub";
+  } else {
+    chosen = outer.path() + "/volume";
+    QVERIFY(QDir().mkdir(chosen));
+    mount.emplace(chosen, mountOptions == "ro" ? QString() : mountOptions);
+    if (!mount->mounted()) {
+      // Without mount rights, a read-only folder is still one a normal user cannot write.
+      if (mountOptions != "ro" || testing::ScratchMount::runningAsRoot()) {
+        QSKIP("needs a scratch tmpfs mount (root with mount rights)");
+      }
+    }
+    writeAll(chosen + "/icon", mine);
+    writeAll(chosen + "/BTNicon.bmp", mine);
+    if (mountOptions == "ro")
+      QVERIFY(mount->mounted() ? mount->remountReadOnly()
+                               : QFile::setPermissions(chosen, QFile::ReadOwner | QFile::ExeOwner));
+  }
+  const QStringList before = treeOf(chosen);
+  s.dialogs.push(chosen + "/icon");
+
+  const exporting::ExportReport report =
+      exporting::runExportJob(s.rt, exporting::builtInConverter());
+
+  QCOMPARE(s.board.text("编辑框2"), utf8(texts::kStatusExportFailed));
+  QCOMPARE(s.messages.errors.size(), 1);
+  const QString message = s.messages.errors.front();
+  QVERIFY2(message.contains(reason), qPrintable(message));
+  QVERIFY2(static_cast<int>(report.failures.size()) >= minFailed, qPrintable(message));
+  for (const exporting::KindFailure& failure : report.failures)
+    QVERIFY(message.contains(failure.fileName));
+  QCOMPARE(report.written.size() + static_cast<qsizetype>(report.failures.size()), 8);
+
+  QStringList after = before;
+  if (!report.outputFolder.isEmpty()) {
+    after << "icon_" + kTimeText;
+    for (const QString& name : report.written) after << "icon_" + kTimeText + "/" + name;
+  }
+  after.sort();
+  QCOMPARE(treeOf(chosen), after);  // the written kinds, and not one partial file
+  if (!mountOptions.isEmpty()) {
+    QCOMPARE(readAll(chosen + "/icon"), mine);
+    QCOMPARE(readAll(chosen + "/BTNicon.bmp"), mine);
+  } else {
+    QCOMPARE(readAll(outer.path() + "/plain file"), mine);
+  }
+  if (!mount || !mount->mounted())
+    QFile::setPermissions(chosen, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QTEST_MAIN(ExportJobTest)
+#include "export_job_test.moc"
