@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "app/shell.h"
+#include "compose/convert_image.h"
 #include "app/widgets.h"
 
 int main(int argc, char* argv[]) {
@@ -23,6 +24,7 @@ int main(int argc, char* argv[]) {
   parser.addOption(firstPaint);
   parser.process(app);
 
+  kelvaro::compose::allowLargestPictures();  // every picture up to 16384 on a side
   kelvaro::app::Shell shell;
   if (parser.isSet(firstPaint)) {
     QObject::connect(&shell.mainWindow(), &kelvaro::app::MainWindow::firstPaint, &app,

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "bitmap/bitmap.h"
+
 #include <cstdio>
 
 namespace kelvaro::cli {
@@ -51,6 +53,20 @@ std::optional<runtime::Bytes> readInput(const QString& path, int* exitCode) {
     return std::nullopt;
   }
   return std::move(bytes).value();
+}
+
+std::optional<runtime::Bytes> readPicture(const QString& path, int* exitCode) {
+  std::optional<runtime::Bytes> bytes = readInput(path, exitCode);
+  if (!bytes) return std::nullopt;
+  if (bytes->empty()) {
+    *exitCode = failWith("reading", path, "empty file");
+    return std::nullopt;
+  }
+  if (auto rows = bitmap::checkRows(*bytes); !rows) {
+    *exitCode = failWith("reading", path, bitmap::toString(rows.error()));
+    return std::nullopt;
+  }
+  return bytes;
 }
 
 bool writeOutput(const QString& path, std::span<const std::uint8_t> bytes, bool force, int* exitCode) {

@@ -26,6 +26,9 @@ bool parseArguments(QCommandLineParser& parser, const QString& usage, const QStr
 
 // Reads a whole input file, or prints why not.
 std::optional<runtime::Bytes> readInput(const QString& path, int* exitCode);
+// Reads a BMP file's bytes exactly as they are, refused when empty or when
+// its header or rows do not hold up.
+std::optional<runtime::Bytes> readPicture(const QString& path, int* exitCode);
 // Writes through a temporary name; refuses to replace an existing file unless force.
 bool writeOutput(const QString& path, std::span<const std::uint8_t> bytes, bool force, int* exitCode);
 

@@ -4,25 +4,6 @@
 #include "cli/commands.h"
 
 namespace kelvaro::cli {
-namespace {
-
-// The input's bytes exactly as they are, refused when empty or when their
-// header or rows do not hold up.
-std::optional<bitmap::BitmapBytes> readPicture(const QString& path, int* exitCode) {
-  std::optional<runtime::Bytes> bytes = readInput(path, exitCode);
-  if (!bytes) return std::nullopt;
-  if (bytes->empty()) {
-    *exitCode = failWith("reading", path, "empty file");
-    return std::nullopt;
-  }
-  if (auto rows = bitmap::checkRows(*bytes); !rows) {
-    *exitCode = failWith("reading", path, bitmap::toString(rows.error()));
-    return std::nullopt;
-  }
-  return bytes;
-}
-
-}  // namespace
 
 // Mixes base and overlay byte by byte through the mask (0 base, 255 overlay);
 // overlay and mask must be at least as long as the base.

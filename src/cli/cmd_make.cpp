@@ -21,14 +21,10 @@
 #include "bitmap/adjustment.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "compose/adjust.h"
-#include "compose/composite.h"
+#include "cli/offscreen_pipeline.h"
 #include "compose/convert_image.h"
-#include "compose/import.h"
 #include "export/export_job.h"
-#include "runtime/offscreen.h"
 #include "variants/catalogue.h"
-#include "variants/previews.h"
 
 namespace kelvaro::cli {
 namespace {
@@ -36,17 +32,13 @@ namespace {
 constexpr const char* kUsage =
     "make PICTURE... -o DIR [--overlay PICTURE2 --gradient N] [--adjust OPS] "
     "[--kinds btn,pasbtn,btnon,dis,infocard,type,levels | all] [--quality Q] [--name BASE] [-j N]";
-constexpr const char* kGradientBox = "组合框1";
 constexpr const char* kQualityBox = "BLP画质设置编辑框";
-constexpr int kGradients = 8;
 constexpr int kMaxJobs = 64;
 
 struct MakeOptions {
   QString outputDir;  // absolute
-  QString overlay;
-  int gradient = 1;
+  PictureRecipe recipe;  // for every picture; its picture is filled in per picture
   QString adjustText;
-  std::vector<bitmap::Adjustment> adjustments;
   QString kindsText;
   QSet<QString> kinds;
   int quality = 85;
@@ -105,19 +97,10 @@ std::optional<MakeOptions> readOptions(const QCommandLineParser& parser, int* ex
   if (parser.positionalArguments().isEmpty()) return refuse("no picture given");
   if (!parser.isSet("output")) return refuse("-o DIR is required");
   options.outputDir = QFileInfo(parser.value("output")).absoluteFilePath();
-  options.overlay = parser.value("overlay");
-  if (parser.isSet("gradient") && options.overlay.isEmpty())
-    return refuse("--gradient needs --overlay");
-  const auto gradient = parseBounded(parser.value("gradient"), 1, kGradients);
-  if (!gradient) return refuse("--gradient takes a number from 1 to 8");
-  options.gradient = *gradient;
+  const auto recipe = recipeFromOptions(parser, QString(), exitCode);
+  if (!recipe) return std::nullopt;
+  options.recipe = *recipe;
   options.adjustText = parser.value("adjust");
-  if (!options.adjustText.isEmpty()) {
-    auto list = bitmap::parseAdjustmentList(options.adjustText.toStdString());
-    if (!list)
-      return refuse("--adjust: unknown adjustment '" + QString::fromStdString(list.error()) + "'");
-    options.adjustments = *list;
-  }
   options.kindsText = parser.value("kinds");
   const auto kinds = parseKinds(options.kindsText);
   if (!kinds) return refuse("--kinds takes btn,pasbtn,btnon,dis,infocard,type,levels or all");
@@ -144,16 +127,6 @@ void selectKinds(runtime::Runtime& rt, const QSet<QString>& kinds) {
   rt.state().levelFlags.fill(kinds.contains(QStringLiteral("levels")) ? 1 : 0);
 }
 
-bool importPictures(runtime::Runtime& rt, const QString& picture, const MakeOptions& options) {
-  if (options.overlay.isEmpty())
-    return compose::importPath(rt, compose::ImportTarget::Single, picture);
-  if (!compose::importPath(rt, compose::ImportTarget::Background, picture)) return false;
-  if (!compose::importPath(rt, compose::ImportTarget::Overlay, options.overlay)) return false;
-  rt.board().setSelection(kGradientBox, options.gradient - 1);
-  compose::selectGradient(rt);
-  return true;
-}
-
 // Rule: a picture's base name is --name, else its file name without the last extension.
 QString baseNameFor(const QString& picture, const MakeOptions& options) {
   return options.name.isEmpty() ? QFileInfo(picture).completeBaseName() : options.name;
@@ -161,25 +134,15 @@ QString baseNameFor(const QString& picture, const MakeOptions& options) {
 
 // One picture through the GUI's handlers; true when every file was written.
 bool makeIcons(const QString& picture, const MakeOptions& options) {
-  runtime::Board board;
-  runtime::ScriptedDialogs dialogs;
-  runtime::CollectedMessages messages;
-  runtime::SystemClock clock;
-  runtime::Services services;
-  services.dialogs = &dialogs;
-  services.messages = &messages;
-  services.clock = &clock;  // no pump: nothing waits for window messages here
-  runtime::Runtime rt(board, services);
-
-  if (!importPictures(rt, picture, options)) {
-    return failWith("importing", picture, messages.errors.join(QStringLiteral("; "))) == 0;
-  }
-  compose::composePreliminary(rt);
-  for (bitmap::Adjustment adjustment : options.adjustments) compose::runAdjustment(rt, adjustment);
-  variants::buildPreviews(rt);
+  OffscreenSession session;
+  PictureRecipe recipe = options.recipe;
+  recipe.picture = picture;
+  int exitCode = 0;
+  if (!buildIcons(session, recipe, &exitCode)) return false;
+  runtime::Runtime& rt = session.rt;
   selectKinds(rt, options.kinds);
-  board.setText(kQualityBox, QString::number(options.quality));
-  dialogs.push(QDir(options.outputDir).filePath(baseNameFor(picture, options)));
+  session.board.setText(kQualityBox, QString::number(options.quality));
+  session.dialogs.push(QDir(options.outputDir).filePath(baseNameFor(picture, options)));
 
   const exporting::ExportReport report = exporting::runExportJob(rt, exporting::builtInConverter());
   if (report.folderError) {
@@ -213,9 +176,9 @@ QStringList workerArguments(const MakeOptions& options) {
                    QStringLiteral("1"),
                    QStringLiteral("--quality"),
                    QString::number(options.quality)};
-  if (!options.overlay.isEmpty()) {
-    args << QStringLiteral("--overlay") << options.overlay << QStringLiteral("--gradient")
-         << QString::number(options.gradient);
+  if (options.recipe.overlay) {
+    args << QStringLiteral("--overlay") << *options.recipe.overlay << QStringLiteral("--gradient")
+         << QString::number(options.recipe.gradient);
   }
   if (!options.adjustText.isEmpty()) args << QStringLiteral("--adjust") << options.adjustText;
   if (!options.kindsText.isEmpty()) args << QStringLiteral("--kinds") << options.kindsText;
@@ -257,12 +220,7 @@ int runMake(const QStringList& args) {
   parser.addPositionalArgument("PICTURE", "pictures to make icons of (BMP, JPEG or PNG)",
                                "PICTURE...");
   parser.addOption({{"o", "output"}, "Folder that receives one folder per picture.", "DIR"});
-  parser.addOption({"overlay", "Blend this picture over each PICTURE (mode A).", "PICTURE2"});
-  parser.addOption({"gradient", "Gradient mask of the blend, 1..8 (default 1).", "N", "1"});
-  parser.addOption(
-      {"adjust",
-       "Adjustments in order: gray,brighter,darker,invert,mirror,flip,rotate,blur,sharpen.",
-       "OPS"});
+  addRecipeOptions(parser);
   parser.addOption(
       {"kinds", "Kinds to export: btn,pasbtn,btnon,dis,infocard,type,levels or all.", "LIST"});
   parser.addOption({"quality", "BLP quality 0..100 (default 85).", "Q", "85"});
@@ -280,7 +238,6 @@ int runMake(const QStringList& args) {
   // One thread per worker: Qt's own pool (used by large smooth scalings)
   // would otherwise take every core in every worker.
   QThreadPool::globalInstance()->setMaxThreadCount(1);
-  compose::allowLargestPictures();
   const QStringList pictures = parser.positionalArguments();
   if (options->jobs > 1 && pictures.size() > 1) return makeInWorkers(pictures, *options);
   return makeSequentially(pictures, *options);

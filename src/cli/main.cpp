@@ -2,6 +2,9 @@
 #include "cli/commands.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
+
+#include "compose/convert_image.h"
 
 #include <cstdio>
 
@@ -36,7 +39,10 @@ static int printUsage(std::FILE* out) {
 int main(int argc, char* argv[]) {
   // No display needed: scripts, CI and ssh sessions run it as they are.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The offscreen platform's notes (no XDG_RUNTIME_DIR and the like) are noise here.
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.*=false"));
   QGuiApplication app(argc, argv);
+  kelvaro::compose::allowLargestPictures();
   QStringList args = QCoreApplication::arguments().mid(1);
   if (args.isEmpty()) return printUsage(stderr);
   const QString name = args.takeFirst();
