@@ -14,7 +14,6 @@ namespace {
 constexpr std::string_view kModeARadio = "单选框1";
 constexpr std::string_view kModeBRadio = "单选框2";
 constexpr std::string_view kStatusBox = "编辑框2";
-constexpr std::string_view kPasteName = "剪贴板中的图象";
 
 constexpr std::string_view kEmptiedByModeA[] = {"画板17", "画板4", "画板5"};
 constexpr std::string_view kEmptiedByModeB[] = {"画板1", "画板2", "画板4", "画板5"};
@@ -110,8 +109,7 @@ bool importPath(runtime::Runtime& rt, ImportTarget target, const QString& path) 
 bool importPastedImage(runtime::Runtime& rt, const QImage& image) {
   const ImportRow& row = rowFor(ImportTarget::Single);
   chooseMode(rt, row);
-  return putOnTarget(rt, row, convertImage(image),
-                     QString::fromUtf8(kPasteName.data(), qsizetype(kPasteName.size())));
+  return putOnTarget(rt, row, convertImage(image), QString::fromUtf8(texts::kPasteSourceName));
 }
 
 }  // namespace kelvaro::compose

@@ -3,7 +3,7 @@
 
 #include "export/blp/blp_error.h"
 #include "export/export_job.h"
-#include "export/export_texts.h"
+#include "runtime/texts.h"
 
 namespace kelvaro::exporting {
 namespace {

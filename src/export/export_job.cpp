@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <limits>
 
-#include "export/export_texts.h"
 #include "runtime/texts.h"
 #include "variants/catalogue.h"
 

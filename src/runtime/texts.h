@@ -15,7 +15,8 @@ inline constexpr const char* kAuxOpen = "打开辅助项目";
 inline constexpr const char* kAuxClose = "关闭辅助项目";
 
 inline constexpr const char* kPictureFilter =
-    "所有支持的图象类型|*.bmp;*.jpg;*.png|BMP图象(*.bmp)|*.bmp|JPG图象(*.jpg)|*.jpg|PNG图象(*.png)|*.png";
+    "所有支持的图象类型|*.bmp;*.jpg;*.png|BMP图象(*.bmp)|*.bmp|JPG图象(*.jpg)|*.jpg|PNG图象(*.png)|"
+    "*.png";
 inline constexpr const char* kSaveInitialName = "Warcraft3 Ico";
 
 inline constexpr const char* kMainCaption = "Kelvaro";
@@ -25,5 +26,20 @@ inline constexpr const char* kHelpCaption = " 帮 助";
 inline constexpr const char* kErrorTitle = "Kelvaro";
 inline constexpr const char* kCannotImport = "无法导入图象 %1：%2";
 inline constexpr const char* kExportFailed = "以下图标未能导出：";
+inline constexpr const char* kPasteSourceName = "剪贴板中的图象";
+
+// Why an icon kind could not be exported.
+inline constexpr const char* kExportFolderFailed = "无法创建输出文件夹 %1：%2";
+inline constexpr const char* kExportFolderTaken = "同名文件夹过多";
+inline constexpr const char* kExportTempFolderFailed = "无法创建临时文件夹";
+inline constexpr const char* kExportBmpNotWritten = "无法写入临时位图：%1";
+inline constexpr const char* kExportBmpNotRead = "无法读取临时位图：%1";
+inline constexpr const char* kExportBmpTooLarge = "位图过大，转换器无法处理";
+inline constexpr const char* kExportBadQuality = "BLP画质设置“%1”不是整数";
+inline constexpr const char* kExportConverterFailed = "BLP转换失败（转换器返回 %1）";
+inline constexpr const char* kExportConverterMismatch = "BLP转换结果长度前后不一致（%1）";
+inline constexpr const char* kExportBlpNotWritten = "无法写入BLP文件：%1";
+inline constexpr const char* kExportFolderMissing = "输出文件夹未能创建";
+inline constexpr const char* kExportFailureLine = "%1：%2";
 
 }  // namespace kelvaro::texts
