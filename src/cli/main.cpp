@@ -36,11 +36,24 @@ static int printUsage(std::FILE* out) {
   return out == stdout ? 0 : 2;
 }
 
+// Qt's note that XDG_RUNTIME_DIR is unset says nothing about the user's work.
+static QtMessageHandler standardMessages = nullptr;
+
+static void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR"))) return;
+  if (standardMessages != nullptr) {
+    standardMessages(type, context, message);
+  } else {
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+  }
+}
+
 int main(int argc, char* argv[]) {
   // No display needed: scripts, CI and ssh sessions run it as they are.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // The offscreen platform's notes (no XDG_RUNTIME_DIR and the like) are noise here.
   QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.*=false"));
+  standardMessages = qInstallMessageHandler(quietMessages);
   QGuiApplication app(argc, argv);
   kelvaro::compose::allowLargestPictures();
   QStringList args = QCoreApplication::arguments().mid(1);

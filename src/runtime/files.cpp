@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -31,6 +32,21 @@ bool renameNoReplace(const QString& from, const QString& to) {
   return true;
 #else
   return QFile::rename(from, to);  // refuses an existing target
+#endif
+}
+
+// Temporary files are private (0600); a finished output gets the permissions
+// a plainly created file would have (0666 less the umask).
+void giveUsualPermissions(QTemporaryFile& file) {
+#ifndef _WIN32
+  static const mode_t mask = [] {
+    const mode_t current = ::umask(0);
+    ::umask(current);
+    return current;
+  }();
+  ::fchmod(file.handle(), 0666 & ~mask);
+#else
+  (void)file;
 #endif
 }
 
@@ -60,6 +76,7 @@ Result<Done, FileError> writeFileSafely(const QString& path, std::span<const std
   if (temp.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !temp.flush()) {
     return fail(FileError{FileErrorCode::WriteFailed, temp.errorString()});
   }
+  giveUsualPermissions(temp);
   temp.close();
   if (replace) {
     std::error_code ec;

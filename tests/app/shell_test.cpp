@@ -1,6 +1,9 @@
 // The shell: lifecycle handlers, the window built from the control table and
 // the help window.
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -133,6 +136,44 @@ class ShellTest : public QObject {
       QTest::qWait(1);
       QVERIFY(shell.helpWindow() == nullptr);
     }
+  }
+
+  void droppedFileImportsLikeItsCanvasButton() {
+    QTemporaryDir dir;
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString path = dir.filePath("dropped.png");
+    QVERIFY(picture.save(path));
+    app::Shell shell;
+    QWidget* canvas = shell.mainWindow().control("画板2");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(canvas, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(canvas, &drop);
+    QVERIFY(!shell.board().picture("画板2").empty());
+    QCOMPARE(shell.board().check("单选框1"), 1);
+    QCOMPARE(shell.board().text("编辑框2"), QString("当前执行模式A的操作"));
+    // A canvas without an import of its own takes no drops.
+    QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    refused.setAccepted(false);
+    QApplication::sendEvent(shell.mainWindow().control("画板5"), &refused);
+    QVERIFY(!refused.isAccepted());
+  }
+
+  void pastedPictureImportsInModeB() {
+    app::Shell shell;
+    shell.loadWindow(runtime::WindowId::Main, false);
+    QVERIFY(QTest::qWaitForWindowExposed(&shell.mainWindow()));
+    shell.mainWindow().activateWindow();
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QApplication::clipboard()->setImage(picture);
+    QTest::keyClick(&shell.mainWindow(), Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(!shell.board().picture("画板17").empty());
+    QCOMPARE(shell.board().check("单选框2"), 1);
   }
 
   void closeEndsTheLoopWithExitCodeZero() {

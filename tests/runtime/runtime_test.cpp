@@ -192,6 +192,11 @@ class RuntimeTest : public QObject {
     QVERIFY(!refused.ok());
     QCOMPARE(refused.error().code, FileErrorCode::AlreadyExists);
     QVERIFY(*readWholeFile(path) == first);
+    QFile plain(dir.filePath("plain"));  // outputs are not left private like temporaries
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    QCOMPARE(QFileInfo(path).permissions(), QFileInfo(plain.fileName()).permissions());
+    plain.remove();
     QVERIFY(writeFileSafely(path, second, true).ok());
     QVERIFY(*readWholeFile(path) == second);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporaries left
