@@ -22,14 +22,7 @@ using namespace kelvaro;
 
 namespace {
 
-struct Harness {
-  runtime::Board board;
-  runtime::ScriptedDialogs dialogs;
-  runtime::CollectedMessages messages;
-  runtime::CoreEventPump pump;
-  runtime::SystemClock clock;
-  runtime::Runtime rt{board, {&dialogs, &messages, nullptr, &pump, &clock, nullptr}};
-};
+using Harness = runtime::OffscreenSession;
 
 struct Fixtures {
   QTemporaryDir dir;

@@ -1,10 +1,9 @@
 #include "cli/cli_support.h"
 
 #include <QDir>
+#include <cstdio>
 
 #include "bitmap/bitmap.h"
-
-#include <cstdio>
 
 namespace kelvaro::cli {
 
@@ -14,7 +13,8 @@ static void printLine(const QString& line) {
 }
 
 int failWith(const QString& step, const QString& file, const QString& reason) {
-  printLine(QStringLiteral("error while %1 '%2': %3").arg(step, QDir::toNativeSeparators(file), reason));
+  printLine(
+      QStringLiteral("error while %1 '%2': %3").arg(step, QDir::toNativeSeparators(file), reason));
   return 1;
 }
 
@@ -23,7 +23,9 @@ int usageError(const QString& message) {
   return 2;
 }
 
-void progress(const QString& message) { printLine(message); }
+void progress(const QString& message) {
+  printLine(message);
+}
 
 bool parseArguments(QCommandLineParser& parser, const QString& usage, const QStringList& args,
                     int positionalCount, int* exitCode) {
@@ -35,7 +37,8 @@ bool parseArguments(QCommandLineParser& parser, const QString& usage, const QStr
     return false;
   }
   if (parser.isSet(help)) {
-    std::printf("usage: %s\n%s", usage.toLocal8Bit().constData(), parser.helpText().section('\n', 2).toLocal8Bit().constData());
+    std::printf("usage: %s\n%s", usage.toLocal8Bit().constData(),
+                parser.helpText().section('\n', 2).toLocal8Bit().constData());
     *exitCode = 0;
     return false;
   }
@@ -44,6 +47,13 @@ bool parseArguments(QCommandLineParser& parser, const QString& usage, const QStr
     return false;
   }
   return true;
+}
+
+std::optional<int> parseBounded(const QString& text, int low, int high) {
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  if (!ok || value < low || value > high) return std::nullopt;
+  return value;
 }
 
 std::optional<runtime::Bytes> readInput(const QString& path, int* exitCode) {
@@ -69,7 +79,8 @@ std::optional<runtime::Bytes> readPicture(const QString& path, int* exitCode) {
   return bytes;
 }
 
-bool writeOutput(const QString& path, std::span<const std::uint8_t> bytes, bool force, int* exitCode) {
+bool writeOutput(const QString& path, std::span<const std::uint8_t> bytes, bool force,
+                 int* exitCode) {
   auto written = runtime::writeFileSafely(path, bytes, force);
   if (!written) {
     *exitCode = failWith("writing", path, runtime::describeEnglish(written.error()));

@@ -3,13 +3,12 @@
 // unless --force is given.
 #pragma once
 
-#include "runtime/files.h"
-
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
-
 #include <span>
+
+#include "runtime/files.h"
 
 namespace kelvaro::cli {
 
@@ -24,12 +23,16 @@ void progress(const QString& message);
 bool parseArguments(QCommandLineParser& parser, const QString& usage, const QStringList& args,
                     int positionalCount, int* exitCode);
 
+// A whole number within [low, high]; anything else is refused.
+std::optional<int> parseBounded(const QString& text, int low, int high);
+
 // Reads a whole input file, or prints why not.
 std::optional<runtime::Bytes> readInput(const QString& path, int* exitCode);
 // Reads a BMP file's bytes exactly as they are, refused when empty or when
 // its header or rows do not hold up.
 std::optional<runtime::Bytes> readPicture(const QString& path, int* exitCode);
 // Writes through a temporary name; refuses to replace an existing file unless force.
-bool writeOutput(const QString& path, std::span<const std::uint8_t> bytes, bool force, int* exitCode);
+bool writeOutput(const QString& path, std::span<const std::uint8_t> bytes, bool force,
+                 int* exitCode);
 
 }  // namespace kelvaro::cli

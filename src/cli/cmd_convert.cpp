@@ -37,14 +37,6 @@ QString describeImportError(compose::ImportError error) {
   return {};
 }
 
-// Rule: a quality is a whole number from 0 to 100; anything else is refused.
-std::optional<int> parseQuality(const QString& text) {
-  bool ok = false;
-  const int quality = text.toInt(&ok);
-  if (!ok || quality < 0 || quality > 100) return std::nullopt;
-  return quality;
-}
-
 }  // namespace
 
 int runConvert(const QStringList& args) {
@@ -56,7 +48,7 @@ int runConvert(const QStringList& args) {
   if (!parseArguments(parser, "convert IN OUT.blp [--quality Q] [--force]", args, 2, &exitCode)) {
     return exitCode;
   }
-  const auto quality = parseQuality(parser.value("quality"));
+  const auto quality = parseBounded(parser.value("quality"), 0, 100);
   if (!quality) return usageError("convert: --quality takes a whole number from 0 to 100");
   const QString input = parser.positionalArguments().at(0);
   const QString output = parser.positionalArguments().at(1);

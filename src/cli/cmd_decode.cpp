@@ -37,9 +37,9 @@ int runDecode(const QStringList& args) {
   if (!parseArguments(parser, "decode IN.blp OUT.png [--mip N] [--force]", args, 2, &exitCode)) {
     return exitCode;
   }
-  bool ok = false;
-  const int level = parser.value("mip").toInt(&ok);
-  if (!ok || level < 0) return usageError("decode: --mip takes a level number from 0");
+  const auto mip = parseBounded(parser.value("mip"), 0, 15);
+  if (!mip) return usageError("decode: --mip takes a level number from 0 to 15");
+  const int level = *mip;
   const QString input = parser.positionalArguments().at(0);
   const QString output = parser.positionalArguments().at(1);
 

@@ -36,7 +36,7 @@ constexpr const char* kQualityBox = "BLP画质设置编辑框";
 constexpr int kMaxJobs = 64;
 
 struct MakeOptions {
-  QString outputDir;  // absolute
+  QString outputDir;     // absolute
   PictureRecipe recipe;  // for every picture; its picture is filled in per picture
   QString adjustText;
   QString kindsText;
@@ -72,14 +72,6 @@ std::optional<QSet<QString>> parseKinds(const QString& text) {
     chosen.insert(word);
   }
   return chosen;
-}
-
-// Rule: a whole number within [low, high]; anything else is refused.
-std::optional<int> parseBounded(const QString& text, int low, int high) {
-  bool ok = false;
-  const int value = text.toInt(&ok);
-  if (!ok || value < low || value > high) return std::nullopt;
-  return value;
 }
 
 // Rule: a folder name part must not hold a separator (it would name another folder).

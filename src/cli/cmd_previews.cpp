@@ -1,7 +1,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
-
 #include <set>
 
 #include "cli/cli_support.h"
@@ -33,7 +32,9 @@ std::vector<const variants::IconVariant*> previewKinds() {
 }  // namespace
 
 int runPreviews(const QStringList& args) {
-  const QString usage = "kelvaro-cli previews PICTURE OUTDIR [--adjust OPS] [--gradient N --overlay PICTURE2] [--force]";
+  const QString usage =
+      "kelvaro-cli previews PICTURE OUTDIR [--adjust OPS] [--gradient N --overlay PICTURE2] "
+      "[--force]";
   QCommandLineParser parser;
   addRecipeOptions(parser);
   int exitCode = 0;
@@ -49,7 +50,8 @@ int runPreviews(const QStringList& args) {
   if (!force) {
     for (const variants::IconVariant* kind : kinds) {
       const QString path = dir.filePath(variants::previewName(*kind) + ".png");
-      if (QFileInfo::exists(path)) return failWith("writing", path, "file exists (use --force to replace it)");
+      if (QFileInfo::exists(path))
+        return failWith("writing", path, "file exists (use --force to replace it)");
     }
   }
 
@@ -61,7 +63,9 @@ int runPreviews(const QStringList& args) {
     const QString path = dir.filePath(variants::previewName(*kind) + ".png");
     if (!writeOutput(path, encodePng(look), force, &exitCode)) return exitCode;
   }
-  progress(QStringLiteral("wrote %1 previews to %2").arg(kinds.size()).arg(QDir::toNativeSeparators(outDir)));
+  progress(QStringLiteral("wrote %1 previews to %2")
+               .arg(kinds.size())
+               .arg(QDir::toNativeSeparators(outDir)));
   return 0;
 }
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QStringList>
-
 #include <span>
 #include <string_view>
 

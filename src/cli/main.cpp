@@ -1,12 +1,10 @@
 // kelvaro-cli: the icon pipeline for scripts and batch work, without a display.
-#include "cli/commands.h"
-
 #include <QGuiApplication>
 #include <QLoggingCategory>
-
-#include "compose/convert_image.h"
-
 #include <cstdio>
+
+#include "cli/commands.h"
+#include "compose/convert_image.h"
 
 using kelvaro::cli::Command;
 
@@ -14,13 +12,18 @@ namespace kelvaro::cli {
 
 std::span<const Command> commands() {
   static const Command kCommands[] = {
-      {"adjust", "adjust OPS IN.bmp OUT.bmp          apply gray,brighter,darker,invert,mirror,flip,rotate,blur,sharpen", runAdjust},
+      {"adjust",
+       "adjust OPS IN.bmp OUT.bmp          apply "
+       "gray,brighter,darker,invert,mirror,flip,rotate,blur,sharpen",
+       runAdjust},
       {"blend", "blend BASE OVERLAY MASK OUT.bmp    blend two BMPs through a mask", runBlend},
       {"multiply", "multiply PICTURE MASK OUT.bmp      darken a BMP through a mask", runMultiply},
-      {"previews", "previews PICTURE OUTDIR [options]  write the 26 icon previews as PNG", runPreviews},
+      {"previews", "previews PICTURE OUTDIR [options]  write the 26 icon previews as PNG",
+       runPreviews},
       {"convert", "convert IN OUT.blp [--quality Q]   convert a picture to BLP", runConvert},
       {"decode", "decode IN.blp OUT.png [--mip N]    decode one level of a BLP", runDecode},
-      {"make", "make PICTURE... -o DIR [options]   make icon BLP files, as the export does", runMake},
+      {"make", "make PICTURE... -o DIR [options]   make icon BLP files, as the export does",
+       runMake},
   };
   return kCommands;
 }
@@ -39,7 +42,8 @@ static int printUsage(std::FILE* out) {
 // Qt's note that XDG_RUNTIME_DIR is unset says nothing about the user's work.
 static QtMessageHandler standardMessages = nullptr;
 
-static void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+static void quietMessages(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
   if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR"))) return;
   if (standardMessages != nullptr) {
     standardMessages(type, context, message);
@@ -61,7 +65,8 @@ int main(int argc, char* argv[]) {
   const QString name = args.takeFirst();
   if (name == "-h" || name == "--help" || name == "help") return printUsage(stdout);
   for (const Command& command : kelvaro::cli::commands()) {
-    if (name == QLatin1String(command.name.data(), qsizetype(command.name.size()))) return command.run(args);
+    if (name == QLatin1String(command.name.data(), qsizetype(command.name.size())))
+      return command.run(args);
   }
   std::fprintf(stderr, "kelvaro-cli: unknown command '%s'\n", name.toLocal8Bit().constData());
   return printUsage(stderr);

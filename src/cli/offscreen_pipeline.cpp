@@ -8,16 +8,18 @@
 
 namespace kelvaro::cli {
 
-OffscreenSession::OffscreenSession() : rt(board, {&dialogs, &messages, nullptr, &pump, &clock, nullptr}) {}
-
 void addRecipeOptions(QCommandLineParser& parser) {
-  parser.addOption({"adjust", "Adjustments applied in order: gray,brighter,darker,invert,mirror,flip,rotate,blur,sharpen.", "OPS"});
+  parser.addOption(
+      {"adjust",
+       "Adjustments applied in order: gray,brighter,darker,invert,mirror,flip,rotate,blur,sharpen.",
+       "OPS"});
   parser.addOption({"gradient", "Mode A gradient direction 1 to 8 (needs --overlay).", "N"});
-  parser.addOption({"overlay", "Mode A overlay picture; PICTURE is then the background.", "PICTURE2"});
+  parser.addOption(
+      {"overlay", "Mode A overlay picture; PICTURE is then the background.", "PICTURE2"});
 }
 
-std::optional<PictureRecipe> recipeFromOptions(const QCommandLineParser& parser, const QString& picture,
-                                               int* exitCode) {
+std::optional<PictureRecipe> recipeFromOptions(const QCommandLineParser& parser,
+                                               const QString& picture, int* exitCode) {
   PictureRecipe recipe;
   recipe.picture = picture;
   if (parser.isSet("adjust")) {
@@ -49,14 +51,14 @@ std::optional<PictureRecipe> recipeFromOptions(const QCommandLineParser& parser,
 bool buildIcons(OffscreenSession& session, const PictureRecipe& recipe, int* exitCode) {
   runtime::Runtime& rt = session.rt;
   using compose::ImportTarget;
-  const bool imported =
-      recipe.overlay
-          ? compose::importPath(rt, ImportTarget::Background, recipe.picture) &&
-                compose::importPath(rt, ImportTarget::Overlay, *recipe.overlay)
-          : compose::importPath(rt, ImportTarget::Single, recipe.picture);
+  const bool imported = recipe.overlay
+                            ? compose::importPath(rt, ImportTarget::Background, recipe.picture) &&
+                                  compose::importPath(rt, ImportTarget::Overlay, *recipe.overlay)
+                            : compose::importPath(rt, ImportTarget::Single, recipe.picture);
   if (!imported) {
     const QString reason = session.messages.errors.join(QStringLiteral("; "));
-    *exitCode = failWith(QStringLiteral("importing"), recipe.overlay ? *recipe.overlay : recipe.picture, reason);
+    *exitCode = failWith(QStringLiteral("importing"),
+                         recipe.overlay ? *recipe.overlay : recipe.picture, reason);
     return false;
   }
   if (recipe.overlay) {

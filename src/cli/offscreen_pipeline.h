@@ -2,15 +2,14 @@
 // import, compose, adjust, build. Shared by the previews and make commands.
 #pragma once
 
-#include "bitmap/adjustment.h"
-#include "runtime/offscreen.h"
-#include "runtime/runtime.h"
-
 #include <QCommandLineParser>
-
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "bitmap/adjustment.h"
+#include "runtime/offscreen.h"
+#include "runtime/runtime.h"
 
 namespace kelvaro::cli {
 
@@ -21,22 +20,13 @@ struct PictureRecipe {
   std::vector<bitmap::Adjustment> adjustments;
 };
 
-// A board with services that need no screen; dialogs are scripted.
-struct OffscreenSession {
-  OffscreenSession();
-  runtime::Board board;
-  runtime::ScriptedDialogs dialogs;
-  runtime::CollectedMessages messages;
-  runtime::CoreEventPump pump;
-  runtime::SystemClock clock;
-  runtime::Runtime rt;
-};
+using runtime::OffscreenSession;
 
 // Adds --adjust, --gradient and --overlay to a parser.
 void addRecipeOptions(QCommandLineParser& parser);
 // Reads them back; prints the problem and sets exitCode when they are wrong.
-std::optional<PictureRecipe> recipeFromOptions(const QCommandLineParser& parser, const QString& picture,
-                                               int* exitCode);
+std::optional<PictureRecipe> recipeFromOptions(const QCommandLineParser& parser,
+                                               const QString& picture, int* exitCode);
 
 // Imports, composes, adjusts and builds the previews. Returns false after
 // printing the messages the handlers reported (an unreadable picture).

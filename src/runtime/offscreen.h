@@ -1,11 +1,11 @@
 // Services for a board without a screen: the command line and tests.
 #pragma once
 
-#include "runtime/services.h"
-
 #include <QStringList>
-
 #include <deque>
+
+#include "runtime/runtime.h"
+#include "runtime/services.h"
 
 namespace kelvaro::runtime {
 
@@ -38,6 +38,17 @@ class CollectedMessages final : public MessageBoxes {
  public:
   void error(const QString& text) override { errors.append(text); }
   QStringList errors;
+};
+
+// A board with services that need no screen, for the command line, tests and
+// benchmarks: dialogs are scripted and messages collected.
+struct OffscreenSession {
+  Board board;
+  ScriptedDialogs dialogs;
+  CollectedMessages messages;
+  CoreEventPump pump;
+  SystemClock clock;
+  Runtime rt{board, {&dialogs, &messages, nullptr, &pump, &clock, nullptr}};
 };
 
 }  // namespace kelvaro::runtime

@@ -11,14 +11,7 @@
 
 namespace kelvaro::testing {
 
-struct Harness {
-  runtime::Board board;
-  runtime::ScriptedDialogs dialogs;
-  runtime::CollectedMessages messages;
-  runtime::CoreEventPump pump;
-  runtime::SystemClock clock;
-  runtime::Runtime rt{board, {&dialogs, &messages, nullptr, &pump, &clock, nullptr}};
-};
+using Harness = runtime::OffscreenSession;
 
 QImage solid(QSize size, QColor colour, QImage::Format format = QImage::Format_RGB32);
 
