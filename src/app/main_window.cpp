@@ -33,21 +33,21 @@ constexpr int kSpinnerWidth = 16;
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-QColor colourOf(const ControlSpec& spec) {
-  if (spec.colour == runtime::kNone) return Qt::black;
-  return QColor(int((spec.colour >> 16) & 0xFF), int((spec.colour >> 8) & 0xFF), int(spec.colour & 0xFF));
+QColor colourOf(const ControlSpec& row) {
+  if (row.colour == runtime::kNone) return Qt::black;
+  return QColor(int((row.colour >> 16) & 0xFF), int((row.colour >> 8) & 0xFF), int(row.colour & 0xFF));
 }
 
-void setTextColour(QWidget* widget, const ControlSpec& spec) {
+void setTextColour(QWidget* widget, const ControlSpec& row) {
   QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, colourOf(spec));
-  palette.setColor(QPalette::Text, colourOf(spec));
-  palette.setColor(QPalette::ButtonText, colourOf(spec));
+  palette.setColor(QPalette::WindowText, colourOf(row));
+  palette.setColor(QPalette::Text, colourOf(row));
+  palette.setColor(QPalette::ButtonText, colourOf(row));
   widget->setPalette(palette);
 }
 
-bool isDecoration(const ControlSpec& spec) {
-  return spec.kind == ControlKind::GroupBox || spec.kind == ControlKind::ShapeBox;
+bool isDecoration(const ControlSpec& row) {
+  return row.kind == ControlKind::GroupBox || row.kind == ControlKind::ShapeBox;
 }
 
 // Which import a file dropped on a source canvas runs.
@@ -81,42 +81,42 @@ MainWindow::MainWindow(runtime::Runtime& rt)
 void MainWindow::buildControls() {
   // Group boxes and shape boxes lie behind every control they overlap.
   for (bool decorations : {true, false}) {
-    for (const ControlSpec& spec : runtime::controlTable()) {
-      if (isDecoration(spec) != decorations) continue;
-      if (QWidget* widget = makeControl(spec)) {
-        QRect place = runtime::windowPlace(spec);
+    for (const ControlSpec& row : runtime::controlTable()) {
+      if (isDecoration(row) != decorations) continue;
+      if (QWidget* widget = makeControl(row)) {
+        QRect place = runtime::windowPlace(row);
         // The up-down spinner sits beside its edit box, as in the classic control.
         if (widget->property("spinnerBeside").toBool()) place.setWidth(place.width() + kSpinnerWidth);
         widget->setGeometry(place);
-        widget->setObjectName(qs(spec.name));
-        widget->setVisible(!(spec.flags & runtime::kHidden));
-        widget->setEnabled(!(spec.flags & runtime::kDisabled));
-        controls_.insert(qs(spec.name), widget);
+        widget->setObjectName(qs(row.name));
+        widget->setVisible(!(row.flags & runtime::kHidden));
+        widget->setEnabled(!(row.flags & runtime::kDisabled));
+        controls_.insert(qs(row.name), widget);
       }
     }
   }
 }
 
-QWidget* MainWindow::makeControl(const ControlSpec& spec) {
-  const QString name = qs(spec.name);
-  const QString text = qs(spec.text);
-  const runtime::Handler handler = spec.handler;
+QWidget* MainWindow::makeControl(const ControlSpec& row) {
+  const QString name = qs(row.name);
+  const QString text = qs(row.text);
+  const runtime::Handler handler = row.handler;
   auto onClick = [this, handler] { run(handler); };
-  switch (spec.kind) {
+  switch (row.kind) {
     case ControlKind::GroupBox: {
       auto* box = new QGroupBox(text, this);
-      box->setStyleSheet(QStringLiteral("QGroupBox { color: %1; }").arg(colourOf(spec).name()));
+      box->setStyleSheet(QStringLiteral("QGroupBox { color: %1; }").arg(colourOf(row).name()));
       return box;
     }
     case ControlKind::ShapeBox:
-      return new ShapeBox(colourOf(spec), this);
+      return new ShapeBox(colourOf(row), this);
     case ControlKind::Label: {
       auto* label = new QLabel(text, this);
-      setTextColour(label, spec);
+      setTextColour(label, row);
       return label;
     }
     case ControlKind::EditBox: {
-      if (spec.flags & runtime::kSpinner) {
+      if (row.flags & runtime::kSpinner) {
         // Changes through its arrows only: no typed text can reach the export.
         auto* spin = new QSpinBox(this);
         spin->setRange(0, 100);
@@ -124,7 +124,7 @@ QWidget* MainWindow::makeControl(const ControlSpec& spec) {
         spin->findChild<QLineEdit*>()->setReadOnly(true);
         spin->setAlignment(Qt::AlignCenter);
         spin->setProperty("spinnerBeside", true);
-        setTextColour(spin, spec);
+        setTextColour(spin, row);
         connect(spin, &QSpinBox::valueChanged, this,
                 [this, name](int value) { rt_.board().setText(name.toStdString(), QString::number(value)); });
         return spin;
@@ -132,8 +132,8 @@ QWidget* MainWindow::makeControl(const ControlSpec& spec) {
       auto* edit = new QLineEdit(text, this);
       edit->setReadOnly(true);
       edit->setFrame(true);
-      if (spec.flags & runtime::kCentred) edit->setAlignment(Qt::AlignCenter);
-      setTextColour(edit, spec);
+      if (row.flags & runtime::kCentred) edit->setAlignment(Qt::AlignCenter);
+      setTextColour(edit, row);
       return edit;
     }
     case ControlKind::Button: {
@@ -143,11 +143,11 @@ QWidget* MainWindow::makeControl(const ControlSpec& spec) {
     }
     case ControlKind::CheckBox:
     case ControlKind::RadioBox: {
-      QAbstractButton* box = spec.kind == ControlKind::CheckBox
+      QAbstractButton* box = row.kind == ControlKind::CheckBox
                                  ? static_cast<QAbstractButton*>(new QCheckBox(text, this))
                                  : new QRadioButton(text, this);
       box->setAutoExclusive(false);  // handlers set both mode radios themselves
-      box->setChecked(rt_.board().check(spec.name) == 1);
+      box->setChecked(rt_.board().check(row.name) == 1);
       connect(box, &QAbstractButton::toggled, this,
               [this, name](bool on) { rt_.board().setCheck(name.toStdString(), on ? 1 : 0); });
       return box;
@@ -164,24 +164,24 @@ QWidget* MainWindow::makeControl(const ControlSpec& spec) {
     }
     case ControlKind::Canvas: {
       auto* view = new CanvasView(rt_.board(), name, this);
-      if (auto target = dropTarget(spec.name)) {
+      if (auto target = dropTarget(row.name)) {
         view->acceptDrops([this, target](const QString& path) { compose::importPath(rt_, *target, path); });
       }
       return view;
     }
     case ControlKind::PictureBox: {
       auto* label = new QLabel(this);
-      const runtime::Bytes bytes = rt_.board().picture(spec.name);
+      const runtime::Bytes bytes = rt_.board().picture(row.name);
       label->setPixmap(QPixmap::fromImage(runtime::decodePicture(bytes)));
       return label;
     }
     case ControlKind::ImageButton: {
-      const QString stem = "window/" + qs(spec.asset);
+      const QString stem = "window/" + qs(row.asset);
       const QPixmap normal = assetPixmap(stem + "-normal.png");
       // The banner has no pressed picture: it keeps its pointer-over look.
       const QPixmap hover = assetPixmap(stem + "-hover.png");
-      auto* button = new ImageButton(normal, hover, spec.handler == runtime::Handler::Link ? hover : normal, this);
-      if (spec.handler == runtime::Handler::Link) button->setToolTip(QStringLiteral("Kelvaro 使用指南"));
+      auto* button = new ImageButton(normal, hover, row.handler == runtime::Handler::Link ? hover : normal, this);
+      if (row.handler == runtime::Handler::Link) button->setToolTip(QStringLiteral("Kelvaro 使用指南"));
       connect(button, &QAbstractButton::clicked, this, onClick);
       return button;
     }

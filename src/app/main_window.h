@@ -32,7 +32,7 @@ class MainWindow : public QWidget {
 
  private:
   void buildControls();
-  QWidget* makeControl(const runtime::ControlSpec& spec);
+  QWidget* makeControl(const runtime::ControlSpec& row);
   void showBoardValue(const QString& name);
   void followWindowState();
   void pasteFromClipboard();

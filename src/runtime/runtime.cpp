@@ -72,13 +72,13 @@ void Runtime::openLink(std::string_view hyperlinkBox) {
 
 int Runtime::showOpenDialog(std::string_view dialog) {
   if (services_.dialogs == nullptr) return 0;
-  const ControlSpec* spec = findControl(dialog);
-  if (spec == nullptr) return 0;
+  const ControlSpec* row = findControl(dialog);
+  if (row == nullptr) return 0;
   DialogRequest request;
-  request.title = QString::fromUtf8(spec->text.data(), qsizetype(spec->text.size()));
-  request.save = spec->kind == ControlKind::SaveDialog;
-  if (spec->detail == "picture") request.filter = toQtFilter(texts::kPictureFilter);
-  if (request.save) request.initialName = QString::fromUtf8(spec->detail.data(), qsizetype(spec->detail.size()));
+  request.title = QString::fromUtf8(row->text.data(), qsizetype(row->text.size()));
+  request.save = row->kind == ControlKind::SaveDialog;
+  if (row->detail == "picture") request.filter = toQtFilter(texts::kPictureFilter);
+  if (request.save) request.initialName = QString::fromUtf8(row->detail.data(), qsizetype(row->detail.size()));
   request.directory = state_.lastImportFolder.isEmpty() ? QDir::homePath() : state_.lastImportFolder;
   const std::optional<QString> path = services_.dialogs->run(request);
   if (!path || path->isEmpty()) return 0;

@@ -44,10 +44,10 @@ class ShellTest : public QObject {
     QCOMPARE(shell.mainWindow().pos(), QPoint(50, 50));
     QCOMPARE(shell.mainWindow().windowTitle(), QString("Kelvaro"));
     QVERIFY(shell.mainWindow().windowFlags() & Qt::FramelessWindowHint);
-    for (const runtime::ControlSpec& spec : runtime::controlTable()) {
-      const bool dialog = spec.kind == runtime::ControlKind::OpenDialog || spec.kind == runtime::ControlKind::SaveDialog;
-      QVERIFY2(dialog || shell.mainWindow().control(QString::fromUtf8(spec.name.data(), spec.name.size())),
-               spec.name.data());
+    for (const runtime::ControlSpec& row : runtime::controlTable()) {
+      const bool dialog = row.kind == runtime::ControlKind::OpenDialog || row.kind == runtime::ControlKind::SaveDialog;
+      QVERIFY2(dialog || shell.mainWindow().control(QString::fromUtf8(row.name.data(), row.name.size())),
+               row.name.data());
     }
     auto& window = shell.mainWindow();
     for (int k = 1; k <= 6; ++k) {
