@@ -8,6 +8,10 @@
 #include "bitmap/geometric_rows.h"
 #include "bitmap/vector_clones.h"
 
+#if KELVARO_HAS_SSSE3_PATH
+#include <immintrin.h>
+#endif
+
 namespace kelvaro::bitmap {
 namespace {
 
@@ -94,29 +98,169 @@ MirrorRow pickMirrorRow() {
   return mirrorRowScalar;
 }
 
+// Every output pixel but the block's last spills one byte, which its right
+// neighbour rewrites; the last one spills into the 2 pixels the caller keeps.
+void rotateBlockScalar(const std::uint8_t* in, std::size_t inRowLength, std::uint8_t* out,
+                       std::size_t outRowLength) {
+  constexpr std::size_t side = kRotateScalar.side;
+  for (std::size_t j = 0; j < side; ++j) {
+    const std::uint8_t* source = in + kBytesPerPixel * (side - 1 - j);
+    std::uint8_t* target = out + j * outRowLength;
+    for (std::size_t i = 0; i < side; ++i) {
+      copyPixelWide(source + i * inRowLength, target + kBytesPerPixel * i);
+    }
+  }
+}
+
+#if KELVARO_HAS_SSSE3_PATH
+namespace {
+
+// Byte indices that spread 4 packed pixels into dwords (blue, green, red, 0),
+// and that pack them back into 12 bytes followed by 4 zero bytes.
+#define KELVARO_SPREAD_PIXELS_FROM(o) \
+  o, o + 1, o + 2, -1, o + 3, o + 4, o + 5, -1, o + 6, o + 7, o + 8, -1, o + 9, o + 10, o + 11, -1
+#define KELVARO_SPREAD_PIXELS KELVARO_SPREAD_PIXELS_FROM(0)
+#define KELVARO_PACK_PIXELS 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1
+
+KELVARO_TARGET_SSSE3 inline __m128i loadBytes(const std::uint8_t* from) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+}
+
+KELVARO_TARGET_SSSE3 inline void storeBytes(std::uint8_t* to, __m128i bytes) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
+}
+
+// The 4 x 4 dword transpose: afterwards rows[p] holds dword p of every input
+// register (per 128-bit lane for the AVX2 form).
+KELVARO_TARGET_SSSE3 inline void transpose4(__m128i (&rows)[4]) {
+  const __m128i low01 = _mm_unpacklo_epi32(rows[0], rows[1]);
+  const __m128i high01 = _mm_unpackhi_epi32(rows[0], rows[1]);
+  const __m128i low23 = _mm_unpacklo_epi32(rows[2], rows[3]);
+  const __m128i high23 = _mm_unpackhi_epi32(rows[2], rows[3]);
+  rows[0] = _mm_unpacklo_epi64(low01, low23);
+  rows[1] = _mm_unpackhi_epi64(low01, low23);
+  rows[2] = _mm_unpacklo_epi64(high01, high23);
+  rows[3] = _mm_unpackhi_epi64(high01, high23);
+}
+
+KELVARO_TARGET_AVX2 inline void transpose4(__m256i (&rows)[4]) {
+  const __m256i low01 = _mm256_unpacklo_epi32(rows[0], rows[1]);
+  const __m256i high01 = _mm256_unpackhi_epi32(rows[0], rows[1]);
+  const __m256i low23 = _mm256_unpacklo_epi32(rows[2], rows[3]);
+  const __m256i high23 = _mm256_unpackhi_epi32(rows[2], rows[3]);
+  rows[0] = _mm256_unpacklo_epi64(low01, low23);
+  rows[1] = _mm256_unpackhi_epi64(low01, low23);
+  rows[2] = _mm256_unpacklo_epi64(high01, high23);
+  rows[3] = _mm256_unpackhi_epi64(high01, high23);
+}
+
+// 32 bytes from 4 bytes before `pixels`: the low lane holds the first 4 pixels
+// from its byte 4, the high lane the next 4 from its byte 0.
+KELVARO_TARGET_AVX2 inline __m256i loadEarly(const std::uint8_t* pixels) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels - 4));
+}
+
+}  // namespace
+
+// Four 16-byte loads spread to dwords, one transpose, four 16-byte stores.
+KELVARO_TARGET_SSSE3
+void rotateBlockSsse3(const std::uint8_t* in, std::size_t inRowLength, std::uint8_t* out,
+                      std::size_t outRowLength) {
+  constexpr std::size_t side = kRotateSsse3.side;
+  const __m128i spread = _mm_setr_epi8(KELVARO_SPREAD_PIXELS);
+  const __m128i pack = _mm_setr_epi8(KELVARO_PACK_PIXELS);
+  __m128i rows[side];
+  for (std::size_t i = 0; i < side; ++i) {
+    rows[i] = _mm_shuffle_epi8(loadBytes(in + i * inRowLength), spread);
+  }
+  transpose4(rows);
+  for (std::size_t p = 0; p < side; ++p) {
+    storeBytes(out + (side - 1 - p) * outRowLength, _mm_shuffle_epi8(rows[p], pack));
+  }
+}
+
+// One 32-byte load per block row, starting 4 bytes early, puts pixels 0..3 in
+// the low lane and 4..7 in the high lane; the in-lane transposes of rows 0..3
+// and of rows 4..7 then leave each output row's two halves in the same lane
+// of two registers, stored as two overlapping 16-byte pieces.
+KELVARO_TARGET_AVX2
+void rotateBlockAvx2(const std::uint8_t* in, std::size_t inRowLength, std::uint8_t* out,
+                     std::size_t outRowLength) {
+  constexpr std::size_t side = kRotateAvx2.side;
+  constexpr std::size_t half = side / 2;
+  const __m256i spread = _mm256_setr_epi8(KELVARO_SPREAD_PIXELS_FROM(4), KELVARO_SPREAD_PIXELS);
+  const __m256i pack = _mm256_setr_epi8(KELVARO_PACK_PIXELS, KELVARO_PACK_PIXELS);
+  __m256i lower[half], upper[half];
+  for (std::size_t i = 0; i < half; ++i) {
+    lower[i] = _mm256_shuffle_epi8(loadEarly(in + i * inRowLength), spread);
+    upper[i] = _mm256_shuffle_epi8(loadEarly(in + (i + half) * inRowLength), spread);
+  }
+  transpose4(lower);
+  transpose4(upper);
+  for (std::size_t p = 0; p < half; ++p) {
+    const __m256i first = _mm256_shuffle_epi8(lower[p], pack);
+    const __m256i second = _mm256_shuffle_epi8(upper[p], pack);
+    std::uint8_t* rowOfP = out + (side - 1 - p) * outRowLength;
+    std::uint8_t* rowOfPPlusHalf = out + (half - 1 - p) * outRowLength;
+    const std::size_t halfBytes = kBytesPerPixel * half;
+    storeBytes(rowOfP, _mm256_castsi256_si128(first));
+    storeBytes(rowOfP + halfBytes, _mm256_castsi256_si128(second));
+    storeBytes(rowOfPPlusHalf, _mm256_extracti128_si256(first, 1));
+    storeBytes(rowOfPPlusHalf + halfBytes, _mm256_extracti128_si256(second, 1));
+  }
+}
+
+#undef KELVARO_SPREAD_PIXELS
+#undef KELVARO_SPREAD_PIXELS_FROM
+#undef KELVARO_PACK_PIXELS
+#endif
+
+RotateBlock pickRotateBlock() {
+#if KELVARO_HAS_SSSE3_PATH
+  if (__builtin_cpu_supports("avx2")) return kRotateAvx2;
+  if (__builtin_cpu_supports("ssse3")) return kRotateSsse3;
+#endif
+  return kRotateScalar;
+}
+
 }  // namespace detail
 
 namespace {
 
-// Tile side of the rotation: a tile of input rows and columns stays in cache
-// while its pixels are scattered into output rows.
-constexpr std::size_t kRotateTile = 32;
+// Output rows turned per band: the band is zero-filled and turned while it is
+// still in the first-level cache, before the next one is appended.
+constexpr std::size_t kRotateBandRows = 16;
 
-// Output pixels k in [kBegin, kEnd) of output rows n in [nBegin, nEnd), all with
-// k < H - 1 so that the wide copy's extra byte is rewritten by pixel k + 1 and
-// its extra read stays within input row k.
-void rotateTile(const std::uint8_t* in, std::uint8_t* out, const RowGeometry& geometry,
-                std::size_t outRowLength, std::size_t nBegin, std::size_t nEnd, std::size_t kBegin,
-                std::size_t kEnd) {
-  for (std::size_t n = nBegin; n < nEnd; ++n) {
-    const std::size_t column = geometry.width - 1 - n;
-    std::uint8_t* target = out + kHeaderSize + n * outRowLength + kBytesPerPixel * kBegin;
-    const std::uint8_t* source = in + geometry.rowStart(kBegin) + kBytesPerPixel * column;
-    for (std::size_t k = kBegin; k < kEnd; ++k) {
-      copyPixelWide(source, target);
-      target += kBytesPerPixel;
-      source += geometry.rowLength;
+// Output row n, pixels k in [kFrom, H): input column W - 1 - n, row k. The wide
+// copies spill into the next pixel, rewritten right after; the last is exact.
+void turnRowTail(const std::uint8_t* in, const RowGeometry& geometry, std::uint8_t* outRow,
+                 std::size_t n, std::size_t kFrom) {
+  const std::size_t column = kBytesPerPixel * (geometry.width - 1 - n);
+  const std::size_t lastK = geometry.height - 1;
+  for (std::size_t k = kFrom; k < lastK; ++k) {
+    copyPixelWide(in + geometry.rowStart(k) + column, outRow + kBytesPerPixel * k);
+  }
+  copyPixel(in + geometry.rowStart(lastK) + column, outRow + kBytesPerPixel * lastK);
+}
+
+// Output rows n in [n0, n1), row n at band + (n - n0) * outRowLength: whole blocks
+// of the kernel where they fit with 2 pixels to spare, the rest pixel by pixel.
+void turnBand(const std::uint8_t* in, const RowGeometry& geometry, std::uint8_t* band,
+              std::size_t outRowLength, const detail::RotateBlock& block, std::size_t n0,
+              std::size_t n1) {
+  const std::size_t side = block.side;
+  const std::size_t blockedK =
+      geometry.height >= side + 2 ? (geometry.height - 2) / side * side : 0;
+  const std::size_t blockedN = n0 + (n1 - n0) / side * side;
+  for (std::size_t k0 = 0; k0 < blockedK; k0 += side) {
+    for (std::size_t n = n0; n < blockedN; n += side) {
+      const std::size_t column = geometry.width - side - n;
+      block.turn(in + geometry.rowStart(k0) + kBytesPerPixel * column, geometry.rowLength,
+                 band + (n - n0) * outRowLength + kBytesPerPixel * k0, outRowLength);
     }
+  }
+  for (std::size_t n = n0; n < n1; ++n) {
+    turnRowTail(in, geometry, band + (n - n0) * outRowLength, n, n < blockedN ? blockedK : 0);
   }
 }
 
@@ -164,22 +308,13 @@ OpResult rotateQuarter(const BitmapBytes& picture) {
   const std::size_t outRowLength = kBytesPerPixel * geometry.height + paddingFor(geometry.height);
   const std::size_t newImageSize = outRowLength * geometry.width;
 
+  static const detail::RotateBlock block = detail::pickRotateBlock();
   BitmapBytes out = headerOf(picture, newImageSize);
-  out.resize(kHeaderSize + newImageSize);  // zero-filled, so the padding is 0
-  const std::uint8_t* in = picture.data();
-  const std::size_t lastK = geometry.height - 1;
-  for (std::size_t n0 = 0; n0 < geometry.width; n0 += kRotateTile) {
-    const std::size_t n1 = std::min(n0 + kRotateTile, geometry.width);
-    for (std::size_t k0 = 0; k0 < lastK; k0 += kRotateTile) {
-      rotateTile(in, out.data(), geometry, outRowLength, n0, n1, k0,
-                 std::min(k0 + kRotateTile, lastK));
-    }
-  }
-  // The last pixel of every output row is copied exactly, after the rest of its
-  // row, so that nothing spills into the padding or the next row.
-  for (std::size_t n = 0; n < geometry.width; ++n) {
-    copyPixel(in + geometry.rowStart(lastK) + kBytesPerPixel * (geometry.width - 1 - n),
-              out.data() + kHeaderSize + n * outRowLength + kBytesPerPixel * lastK);
+  for (std::size_t n0 = 0; n0 < geometry.width; n0 += kRotateBandRows) {
+    const std::size_t rows = std::min(kRotateBandRows, geometry.width - n0);
+    out.resize(out.size() + rows * outRowLength);  // zero-filled, so the padding is 0
+    turnBand(picture.data(), geometry, out.data() + kHeaderSize + n0 * outRowLength, outRowLength,
+             block, n0, n0 + rows);
   }
 
   writeHeaderInt(out, kFileSizePos, static_cast<std::int32_t>(kHeaderSize + newImageSize));

@@ -36,11 +36,13 @@ const Twin kTwins[] = {
     {"sharpen", sharpen, reference::sharpen},
 };
 
+// Widths and heights around the vector kernels' blocks (16 and 32 pixels for
+// gray, 4 and 8 for rotate, which also keeps 2 pixels after its blocks).
 std::vector<PictureShape> awkwardShapes() {
   std::vector<PictureShape> shapes;
   std::size_t trailing = 0;
-  for (int width : {1, 2, 3, 4, 63, 64, 65}) {
-    for (int height : {1, 2, 3, 5, 64}) {
+  for (int width : {1, 2, 3, 4, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65}) {
+    for (int height : {1, 2, 3, 5, 9, 10, 11, 17, 18, 33, 64}) {
       for (int extra : {0, 4}) {
         shapes.push_back({width, height, extra, trailing});
         trailing = (trailing + 3) % 8;

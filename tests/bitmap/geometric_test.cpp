@@ -165,5 +165,41 @@ TEST(Mirror, KernelsAgreeOnEveryWidthUpTo100) {
   }
 }
 
+// Every rotate kernel this processor runs against its rule on one block of
+// random bytes: output row j, pixel i is input row i, pixel side - 1 - j. The
+// bytes it may read around the block are random too; outside the 3 * side + 4
+// bytes of each output row it may write, nothing changes.
+TEST(Rotate, BlockKernelsFollowTheirRule) {
+  std::vector<detail::RotateBlock> kernels = {detail::kRotateScalar, detail::pickRotateBlock()};
+#if KELVARO_HAS_SSSE3_PATH
+  if (__builtin_cpu_supports("ssse3")) kernels.push_back(detail::kRotateSsse3);
+  if (__builtin_cpu_supports("avx2")) kernels.push_back(detail::kRotateAvx2);
+#endif
+  std::mt19937 random(9);
+  for (const detail::RotateBlock& kernel : kernels) {
+    const std::size_t side = kernel.side;
+    const std::size_t inRowLength = 3 * side + 13, outRowLength = 3 * side + 11;
+    std::vector<std::uint8_t> in((side + 1) * inRowLength);
+    for (auto& byte : in) byte = static_cast<std::uint8_t>(random());
+    std::vector<std::uint8_t> out(side * outRowLength, 0xEE);
+    const std::size_t first = 4;  // block pixel (0, 0) of input and output
+    kernel.turn(in.data() + first, inRowLength, out.data() + first, outRowLength);
+    for (std::size_t j = 0; j < side; ++j) {
+      SCOPED_TRACE("side " + std::to_string(side) + " output row " + std::to_string(j));
+      const std::size_t row = j * outRowLength;
+      for (std::size_t i = 0; i < side; ++i) {
+        for (std::size_t c = 0; c < 3; ++c) {
+          ASSERT_EQ(out[row + first + 3 * i + c],
+                    in[i * inRowLength + first + 3 * (side - 1 - j) + c]);
+        }
+      }
+      for (std::size_t b = 0; b < first; ++b) EXPECT_EQ(out[row + b], 0xEE);
+      for (std::size_t b = first + 3 * side + 4; b < outRowLength; ++b) {
+        EXPECT_EQ(out[row + b], 0xEE);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelvaro::bitmap

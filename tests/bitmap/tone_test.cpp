@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "bitmap/ops.h"
+#include "bitmap/tone_rows.h"
 #include "fixtures.h"
 #include "reference.h"
 
@@ -123,6 +127,38 @@ TEST(ToneOps, OnlyPixelBytesChange) {
           EXPECT_EQ((*result)[i], picture[i]) << "byte " << i;
         }
       }
+    }
+  }
+}
+
+// Every gray kernel this processor runs against the scalar one, for row widths
+// around their 16- and 32-pixel blocks; the bytes around the row stay untouched.
+TEST(ToneOps, GrayKernelsAgreeOnEveryWidthUpTo100) {
+  struct Kernel {
+    const char* name;
+    detail::GrayRow row;
+    bool runs;
+  };
+  const Kernel kernels[] = {
+    {"picked", detail::pickGrayRow(), true},
+#if KELVARO_HAS_SSSE3_PATH
+    {"ssse3", detail::grayRowSsse3, __builtin_cpu_supports("ssse3") != 0},
+    {"avx2", detail::grayRowAvx2, __builtin_cpu_supports("avx2") != 0},
+#endif
+  };
+  std::mt19937 random(7);
+  for (std::size_t width = 1; width <= 100; ++width) {
+    std::vector<std::uint8_t> in(3 * width);
+    for (auto& byte : in) byte = static_cast<std::uint8_t>(random());
+    std::vector<std::uint8_t> scalar(3 * width + 8, 0xEE);
+    detail::grayRowScalar(in.data(), scalar.data() + 4, width);
+    EXPECT_EQ(scalar[3], 0xEE);
+    EXPECT_EQ(scalar[3 * width + 4], 0xEE);
+    for (const Kernel& kernel : kernels) {
+      if (!kernel.runs) continue;
+      std::vector<std::uint8_t> out(3 * width + 8, 0xEE);
+      kernel.row(in.data(), out.data() + 4, width);
+      ASSERT_EQ(out, scalar) << kernel.name << " width " << width;
     }
   }
 }
