@@ -5,6 +5,7 @@
 
 #include "blp_test_support.h"
 #include "export/blp/blp_layout.h"
+#include "export/blp/bmp_reader.h"
 #include "export/blp/decoder.h"
 #include "export/blp/encoder.h"
 
@@ -66,6 +67,14 @@ void BM_BuildMipChain(benchmark::State& state) {
     benchmark::DoNotOptimize(buildMipChain(p, layout::mipCount(p.width, p.height)));
 }
 BENCHMARK(BM_BuildMipChain)->Arg(64)->Arg(512)->Unit(benchmark::kMicrosecond);
+
+// Reading the 24-bit BMP alone (the first step of the conversion).
+void BM_ReadBmp(benchmark::State& state) {
+  const std::vector<std::uint8_t> bmp =
+      testing::makeBmp(photo(static_cast<int>(state.range(0))), 24, false);
+  for (auto _ : state) benchmark::DoNotOptimize(readBmp(bmp));
+}
+BENCHMARK(BM_ReadBmp)->Arg(64)->Arg(512)->Unit(benchmark::kMicrosecond);
 
 void BM_DecodeBlp(benchmark::State& state) {
   const std::vector<std::uint8_t> blp =

@@ -1,7 +1,13 @@
 #include "export/blp/bmp_reader.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define KELVARO_BLP_SSE2 1
+#endif
 
 namespace kelvaro::blp {
 namespace {
@@ -85,6 +91,41 @@ Result<BmpLayout, BlpError> checkHeader(std::span<const std::uint8_t> file) {
   return layout;
 }
 
+// Rule: a 24-bit pixel gains an opaque fourth byte. Several pixels are widened per step, but
+// no step reads past the row's own 3 * width bytes, since the last row may end the file
+// without padding; the last few pixels go one by one.
+void expandRow24(const std::uint8_t* src, int width, std::uint8_t* dst) {
+  int x = 0;
+#ifdef KELVARO_BLP_SSE2
+  // Four pixels from one 16-byte load (the last four bytes unused, hence x + 6).
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; x + 6 <= width; x += 4, src += 12, dst += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    // Byte shifts by 3, 6, 9 bring pixels 1, 2, 3 to the lowest word.
+    const __m128i p01 = _mm_unpacklo_epi32(v, _mm_srli_si128(v, 3));
+    const __m128i p23 = _mm_unpacklo_epi32(_mm_srli_si128(v, 6), _mm_srli_si128(v, 9));
+    const __m128i pixels = _mm_or_si128(_mm_unpacklo_epi64(p01, p23), opaque);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), pixels);
+  }
+#endif
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint32_t kOpaque = 0xFF000000u;
+    for (; x + 4 <= width; x += 4, src += 12, dst += 16) {
+      std::uint32_t in[3];
+      std::memcpy(in, src, sizeof in);  // B0G0R0B1 G1R1B2G2 R2B3G3R3
+      const std::uint32_t out[4] = {in[0] | kOpaque, in[0] >> 24 | in[1] << 8 | kOpaque,
+                                    in[1] >> 16 | in[2] << 16 | kOpaque, in[2] >> 8 | kOpaque};
+      std::memcpy(dst, out, sizeof out);
+    }
+  }
+  for (; x < width; ++x, src += 3, dst += 4) {
+    dst[0] = src[0];
+    dst[1] = src[1];
+    dst[2] = src[2];
+    dst[3] = 255;
+  }
+}
+
 // Rule: a 32-bit file whose fourth byte is zero everywhere never meant alpha.
 void makeOpaqueIfAlphaUnused(std::vector<std::uint8_t>& bgra) {
   for (std::size_t i = 3; i < bgra.size(); i += 4) {
@@ -112,13 +153,8 @@ Result<Pixels, BlpError> readBmp(std::span<const std::uint8_t> file) {
     std::uint8_t* dst = out.bgra.data() + rowBytes * static_cast<std::size_t>(y);
     if (layout.bytesPerPixel == 4) {
       std::memcpy(dst, src, rowBytes);
-      continue;
-    }
-    for (int x = 0; x < layout.width; ++x, src += 3, dst += 4) {
-      dst[0] = src[0];
-      dst[1] = src[1];
-      dst[2] = src[2];
-      dst[3] = 255;
+    } else {
+      expandRow24(src, layout.width, dst);
     }
   }
   if (layout.bytesPerPixel == 4) makeOpaqueIfAlphaUnused(out.bgra);

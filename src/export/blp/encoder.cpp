@@ -1,6 +1,8 @@
 #include "export/blp/encoder.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -57,9 +59,16 @@ Result<std::vector<std::uint8_t>, BlpError> assemble(
 // Rule: the game blends with the fourth component even at alphaBits 0, so opaque output
 // stores 255 there.
 void makeOpaque(std::vector<std::uint8_t>& bgra) {
-  std::size_t i = 3;
-  while (i < bgra.size() && bgra[i] == 255) i += 4;  // BMPs of 24 bits are opaque already
-  for (; i < bgra.size(); i += 4) bgra[i] = 255;
+  // BMPs of 24 bits are opaque already: skip opaque pairs of pixels a word at a time.
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kAlphas = 0xFF000000FF000000u;
+    for (std::uint64_t pair = 0; i + 8 <= bgra.size(); i += 8) {
+      std::memcpy(&pair, bgra.data() + i, sizeof pair);
+      if ((pair & kAlphas) != kAlphas) break;
+    }
+  }
+  for (i += 3; i < bgra.size(); i += 4) bgra[i] = 255;
 }
 
 }  // namespace

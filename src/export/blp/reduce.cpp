@@ -7,18 +7,30 @@
 
 #include "export/blp/blp_layout.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define KELVARO_BLP_SSE2 1
+#endif
+
 namespace kelvaro::blp {
 namespace {
 
-// Unrounded area sums: channel value = sums / denominator. Sums stay below 2^32 because the
-// denominator is kept at most kMaxDenominator (255 * kMaxDenominator < 2^32).
+// Unrounded area sums: channel value = sum / denominator. While 255 * denominator fits in
+// 16 bits the sums are kept narrow (half the memory traffic, twice the lanes); otherwise they
+// are wide, and the denominator is kept at most kMaxDenominator so that they stay below 2^32.
 struct AreaSums {
   int width = 0;
   int height = 0;
   std::uint64_t denominator = 1;
-  std::vector<std::uint32_t> sums;
+  std::vector<std::uint16_t> narrow;
+  std::vector<std::uint32_t> wide;
 };
+constexpr std::uint64_t kMaxNarrowDenominator = std::numeric_limits<std::uint16_t>::max() / 255;
 constexpr std::uint64_t kMaxDenominator = std::numeric_limits<std::uint32_t>::max() / 255;
+
+bool isNarrow(std::uint64_t denominator) {
+  return denominator <= kMaxNarrowDenominator;
+}
 
 // Overlaps of one axis: destination d spans source units [d*src, (d+1)*src) where source
 // pixel i spans [i*dst, (i+1)*dst); the overlaps of each destination add up to src.
@@ -69,10 +81,10 @@ AreaSums sumsFromFull(const Pixels& full, int width, int height) {
   const std::size_t rowOut = static_cast<std::size_t>(width) * 4;
   const std::size_t rowIn = static_cast<std::size_t>(full.width) * 4;
   std::vector<std::uint32_t> scratch(rowOut);
-  AreaSums out{width, height, static_cast<std::uint64_t>(full.width) * full.height, {}};
-  out.sums.assign(rowOut * static_cast<std::size_t>(height), 0);
+  AreaSums out{width, height, static_cast<std::uint64_t>(full.width) * full.height, {}, {}};
+  out.wide.assign(rowOut * static_cast<std::size_t>(height), 0);
   for (int d = 0; d < height; ++d) {
-    std::uint32_t* dst = out.sums.data() + rowOut * d;
+    std::uint32_t* dst = out.wide.data() + rowOut * d;
     int j = ay.first[d];
     for (int k = ay.begin[d]; k < ay.begin[d + 1]; ++k, ++j) {
       reduceRow(full.bgra.data() + rowIn * j, ax, width, scratch.data());
@@ -80,62 +92,161 @@ AreaSums sumsFromFull(const Pixels& full, int width, int height) {
       for (std::size_t i = 0; i < rowOut; ++i) dst[i] += w * scratch[i];
     }
   }
+  if (isNarrow(out.denominator)) {  // tiny pictures: keep the one storage rule
+    out.narrow.assign(out.wide.begin(), out.wide.end());
+    out.wide.clear();
+  }
   return out;
 }
 
-// Rule: a level whose sides are exact halves (or stay 1) of the previous level is the sum of
-// the 1, 2 or 4 previous boxes it is the union of, so no precision is lost.
+#ifdef KELVARO_BLP_SSE2
+// Two neighbouring pixels (eight channels) as 16-bit lanes.
+__m128i loadTwoPixels(const std::uint8_t* p) {
+  const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+  return _mm_unpacklo_epi8(bytes, _mm_setzero_si128());
+}
+__m128i loadTwoPixels(const std::uint16_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+#endif
+
+// Rule: a 2x2 box of each pair of rows, into 16-bit sums (the caller has checked that
+// 4 * (largest input) fits). Two destination pixels per vector step, the rest one by one.
 template <class T>
-AreaSums halve(const T* values, int srcW, int srcH, std::uint64_t denominator) {
-  const int w = std::max(1, srcW / 2);
-  const int h = std::max(1, srcH / 2);
+void boxRows2x2(const T* r0, const T* r1, int width, std::uint16_t* dst) {
+  int x = 0;
+#ifdef KELVARO_BLP_SSE2
+  for (; x + 2 <= width; x += 2, r0 += 16, r1 += 16, dst += 8) {
+    const __m128i left = _mm_add_epi16(loadTwoPixels(r0), loadTwoPixels(r1));
+    const __m128i right = _mm_add_epi16(loadTwoPixels(r0 + 8), loadTwoPixels(r1 + 8));
+    // Low halves hold the first pixel of each source pair, high halves the second.
+    const __m128i sums =
+        _mm_add_epi16(_mm_unpacklo_epi64(left, right), _mm_unpackhi_epi64(left, right));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), sums);
+  }
+#endif
+  for (; x < width; ++x, r0 += 8, r1 += 8, dst += 4) {
+    for (int c = 0; c < 4; ++c) {
+      dst[c] = static_cast<std::uint16_t>(r0[c] + r0[c + 4] + r1[c] + r1[c + 4]);
+    }
+  }
+}
+
+// Rule: any halving (each side halves or stays 1): the sum of the 1, 2 or 4 previous boxes
+// the new box is the union of; a side that stays 1 counts its pixels twice, undone by a shift.
+template <class In, class Out>
+void halveGeneric(const In* values, int srcW, int srcH, int w, int h, Out* out) {
   const int fx = srcW / w;  // 1 or 2
   const int fy = srcH / h;
-  AreaSums out{w, h, denominator * static_cast<std::uint64_t>(fx * fy), {}};
-  out.sums.resize(static_cast<std::size_t>(w) * h * 4);
   const std::size_t srcRow = static_cast<std::size_t>(srcW) * 4;
   const std::size_t dx = fx == 2 ? 4 : 0;  // second source column, or the same one again
   const std::size_t dy = fy == 2 ? srcRow : 0;
-  const int repeatShift = (fx == 2 ? 0 : 1) + (fy == 2 ? 0 : 1);  // pixels counted twice
+  const int repeatShift = (fx == 2 ? 0 : 1) + (fy == 2 ? 0 : 1);
   for (int y = 0; y < h; ++y) {
-    const T* r0 = values + srcRow * (static_cast<std::size_t>(y) * fy);
-    const T* r1 = r0 + dy;
-    std::uint32_t* dst = out.sums.data() + static_cast<std::size_t>(y) * w * 4;
+    const In* r0 = values + srcRow * (static_cast<std::size_t>(y) * fy);
+    const In* r1 = r0 + dy;
+    Out* dst = out + static_cast<std::size_t>(y) * w * 4;
     for (int x = 0; x < w; ++x, dst += 4) {
       const std::size_t a = static_cast<std::size_t>(x) * fx * 4;
-      const T* p = r0 + a;
-      const T* q = r1 + a;
-      // Four explicit channels let the compiler keep one vector of sums.
-      dst[0] = (static_cast<std::uint32_t>(p[0]) + p[dx] + q[0] + q[dx]) >> repeatShift;
-      dst[1] = (static_cast<std::uint32_t>(p[1]) + p[dx + 1] + q[1] + q[dx + 1]) >> repeatShift;
-      dst[2] = (static_cast<std::uint32_t>(p[2]) + p[dx + 2] + q[2] + q[dx + 2]) >> repeatShift;
-      dst[3] = (static_cast<std::uint32_t>(p[3]) + p[dx + 3] + q[3] + q[dx + 3]) >> repeatShift;
+      for (std::size_t c = 0; c < 4; ++c) {
+        const std::uint32_t sum =
+            static_cast<std::uint32_t>(r0[a + c]) + r0[a + dx + c] + r1[a + c] + r1[a + dx + c];
+        dst[c] = static_cast<Out>(sum >> repeatShift);
+      }
     }
   }
+}
+
+// Rule: a level whose sides are exact halves (or stay 1) of the previous level is the sum of
+// the previous boxes it is the union of, so no precision is lost.
+template <class In>
+AreaSums halve(const In* values, int srcW, int srcH, std::uint64_t denominator) {
+  const int w = std::max(1, srcW / 2);
+  const int h = std::max(1, srcH / 2);
+  const int fx = srcW / w;
+  const int fy = srcH / h;
+  AreaSums out{w, h, denominator * static_cast<std::uint64_t>(fx * fy), {}, {}};
+  const std::size_t count = bgraBytes(w, h);
+  if (!isNarrow(out.denominator)) {
+    out.wide.resize(count);
+    halveGeneric(values, srcW, srcH, w, h, out.wide.data());
+    return out;
+  }
+  out.narrow.resize(count);
+  if constexpr (sizeof(In) <= sizeof(std::uint16_t)) {
+    if (fx == 2 && fy == 2) {
+      const std::size_t srcRow = static_cast<std::size_t>(srcW) * 4;
+      for (int y = 0; y < h; ++y) {
+        const In* r0 = values + srcRow * (2 * static_cast<std::size_t>(y));
+        boxRows2x2(r0, r0 + srcRow, w, out.narrow.data() + static_cast<std::size_t>(y) * w * 4);
+      }
+      return out;
+    }
+  }
+  halveGeneric(values, srcW, srcH, w, h, out.narrow.data());
   return out;
 }
 
-// Rule: round half up; power-of-two denominators (every exact-halving chain) use a shift.
-Pixels roundSums(const AreaSums& s) {
-  Pixels out{s.width, s.height, std::vector<std::uint8_t>(s.sums.size())};
-  const std::uint64_t half = s.denominator / 2;
-  if (std::has_single_bit(s.denominator) && s.denominator <= (1u << 23)) {
-    // 255 * 2^23 + 2^22 < 2^32: the rounding stays in 32 bits.
-    const int shift = std::countr_zero(s.denominator);
-    const auto half32 = static_cast<std::uint32_t>(half);
-    for (std::size_t i = 0; i < s.sums.size(); ++i) {
-      out.bgra[i] = static_cast<std::uint8_t>((s.sums[i] + half32) >> shift);
+// Rule: round half up by a shift, for a power-of-two denominator whose half plus the largest
+// sum still fits in T.
+template <class T>
+void roundByShift(const T* sums, std::size_t count, int shift, std::uint8_t* out) {
+  const auto half = static_cast<T>((T{1} << shift) >> 1);
+  std::size_t i = 0;
+#ifdef KELVARO_BLP_SSE2
+  if constexpr (sizeof(T) == sizeof(std::uint16_t)) {
+    const __m128i halves = _mm_set1_epi16(static_cast<short>(half));
+    const __m128i count16 = _mm_cvtsi32_si128(shift);
+    for (; i + 16 <= count; i += 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + i + 8));
+      const __m128i ra = _mm_srl_epi16(_mm_add_epi16(a, halves), count16);
+      const __m128i rb = _mm_srl_epi16(_mm_add_epi16(b, halves), count16);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(ra, rb));
     }
-    return out;
   }
-  for (std::size_t i = 0; i < s.sums.size(); ++i) {
-    out.bgra[i] = static_cast<std::uint8_t>((s.sums[i] + half) / s.denominator);
+#endif
+  for (; i < count; ++i) out[i] = static_cast<std::uint8_t>((sums[i] + half) >> shift);
+}
+
+// Rule: round half up to the nearest byte value.
+Pixels roundSums(const AreaSums& s) {
+  Pixels out{s.width, s.height, std::vector<std::uint8_t>(bgraBytes(s.width, s.height))};
+  const int shift = std::countr_zero(s.denominator);
+  if (isNarrow(s.denominator) && std::has_single_bit(s.denominator)) {
+    // 255 * 2^8 + 2^7 < 2^16.
+    roundByShift(s.narrow.data(), s.narrow.size(), shift, out.bgra.data());
+  } else if (!isNarrow(s.denominator) && std::has_single_bit(s.denominator) &&
+             s.denominator <= (1u << 23)) {
+    // 255 * 2^23 + 2^22 < 2^32.
+    roundByShift(s.wide.data(), s.wide.size(), shift, out.bgra.data());
+  } else {
+    const std::uint64_t half = s.denominator / 2;
+    for (std::size_t i = 0; i < out.bgra.size(); ++i) {
+      const std::uint64_t sum = isNarrow(s.denominator) ? s.narrow[i] : s.wide[i];
+      out.bgra[i] = static_cast<std::uint8_t>((sum + half) / s.denominator);
+    }
   }
   return out;
 }
 
 bool isExactHalving(int srcSide, int dstSide) {
   return srcSide == 2 * dstSide || (srcSide == 1 && dstSide == 1);
+}
+
+// Rule: level (w, h) from the previous level `prev` (empty while that is `full` itself):
+// halved when both sides halve exactly and the sums stay in range, else summed from `full`.
+AreaSums nextLevel(const Pixels& full, const AreaSums& prev, int w, int h) {
+  const bool fromFull = prev.width == 0;
+  const int pw = fromFull ? full.width : prev.width;
+  const int ph = fromFull ? full.height : prev.height;
+  const std::uint64_t pden = prev.denominator;
+  if (!isExactHalving(pw, w) || !isExactHalving(ph, h) || pden * 4 > kMaxDenominator) {
+    return sumsFromFull(full, w, h);
+  }
+  if (fromFull) return halve(full.bgra.data(), pw, ph, 1);
+  if (isNarrow(pden)) return halve(prev.narrow.data(), pw, ph, pden);
+  return halve(prev.wide.data(), pw, ph, pden);
 }
 
 }  // namespace
@@ -153,20 +264,7 @@ std::vector<Pixels> buildMipChain(Pixels picture, int count) {
   const Pixels& full = chain[0];  // stable: the vector never grows past its reserve
   AreaSums prev;                  // empty while the previous level is `full` itself
   for (int k = 1; k < count; ++k) {
-    const int w = layout::mipSide(full.width, k);
-    const int h = layout::mipSide(full.height, k);
-    const int pw = k == 1 ? full.width : prev.width;
-    const int ph = k == 1 ? full.height : prev.height;
-    const std::uint64_t pden = k == 1 ? 1 : prev.denominator;
-    const bool exact =
-        isExactHalving(pw, w) && isExactHalving(ph, h) && pden * 4 <= kMaxDenominator;
-    if (!exact) {
-      prev = sumsFromFull(full, w, h);
-    } else if (k == 1) {
-      prev = halve(full.bgra.data(), pw, ph, 1);
-    } else {
-      prev = halve(prev.sums.data(), pw, ph, pden);
-    }
+    prev = nextLevel(full, prev, layout::mipSide(full.width, k), layout::mipSide(full.height, k));
     chain.push_back(roundSums(prev));
   }
   return chain;

@@ -19,16 +19,29 @@ Pixels withAlpha(int w, int h, std::uint8_t alpha) {
   return p;
 }
 
-TEST(ReadBmp, ReadsBothDepthsAndRowOrdersWithRowPadding) {
-  for (int w : {1, 2, 3, 5, 64}) {
+// The file cut right after the last pixel byte, so that any read past it is out of bounds.
+std::vector<std::uint8_t> withoutFinalPadding(std::vector<std::uint8_t> bmp, int width, int bits) {
+  const std::size_t pad = (4 - static_cast<std::size_t>(width) * bits / 8 % 4) % 4;
+  bmp.resize(bmp.size() - pad);
+  bmp.shrink_to_fit();
+  put32(bmp, 2, static_cast<std::uint32_t>(bmp.size()));
+  return bmp;
+}
+
+TEST(ReadBmp, ReadsBothDepthsAndRowOrdersWithOrWithoutFinalPadding) {
+  // Widths around the reader's several-pixels-per-step loops and their tails.
+  for (int w : {1, 2, 3, 4, 5, 6, 7, 9, 10, 13, 64}) {
     const Pixels p = withAlpha(w, 3, 255);
     for (int bits : {24, 32}) {
       for (bool topDown : {false, true}) {
-        auto r = readBmp(makeBmp(p, bits, topDown));
-        ASSERT_TRUE(r) << toString(r.error());
-        EXPECT_EQ(r->width, w);
-        EXPECT_EQ(r->height, 3);
-        EXPECT_EQ(r->bgra, p.bgra) << w << " " << bits << " " << topDown;
+        const std::vector<std::uint8_t> padded = makeBmp(p, bits, topDown);
+        for (const auto& bmp : {padded, withoutFinalPadding(padded, w, bits)}) {
+          auto r = readBmp(bmp);
+          ASSERT_TRUE(r) << toString(r.error());
+          EXPECT_EQ(r->width, w);
+          EXPECT_EQ(r->height, 3);
+          EXPECT_EQ(r->bgra, p.bgra) << w << " " << bits << " " << topDown << " " << bmp.size();
+        }
       }
     }
   }
