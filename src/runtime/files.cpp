@@ -5,12 +5,14 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -50,6 +52,44 @@ void giveUsualPermissions(QTemporaryFile& file) {
 #endif
 }
 
+#ifdef O_TMPFILE
+// Writes an unnamed file in the target folder and names it only once it is
+// complete: no half-written file is ever visible, and linkat refuses a name
+// that exists. Nothing when the file system has no unnamed files.
+std::optional<Result<Done, FileError>> writeUnnamedThenLink(const QString& path,
+                                                            std::span<const std::uint8_t> bytes) {
+  const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+  const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
+    if (errno == ENOENT || errno == ENOTDIR)
+      return fail(FileError{FileErrorCode::FolderMissing, {}});
+    return fail(withErrno(FileErrorCode::WriteFailed));
+  }
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const FileError error = withErrno(FileErrorCode::WriteFailed);
+      ::close(fd);
+      return fail(error);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  const std::string unnamed = "/proc/self/fd/" + std::to_string(fd);
+  const int linked = ::linkat(AT_FDCWD, unnamed.c_str(), AT_FDCWD,
+                              QFile::encodeName(path).constData(), AT_SYMLINK_FOLLOW);
+  const int linkErrno = errno;
+  ::close(fd);
+  if (linked == 0) return Result<Done, FileError>(Done{});
+  errno = linkErrno;
+  if (linkErrno == EEXIST) return fail(FileError{FileErrorCode::AlreadyExists, {}});
+  if (linkErrno == ENOENT && !QFileInfo::exists(QStringLiteral("/proc/self/fd")))
+    return std::nullopt;
+  return fail(withErrno(FileErrorCode::RenameFailed));
+}
+#endif
+
 }  // namespace
 
 Result<Bytes, FileError> readWholeFile(const QString& path) {
@@ -58,19 +98,27 @@ Result<Bytes, FileError> readWholeFile(const QString& path) {
   if (!info.isFile()) return fail(FileError{FileErrorCode::NotAFile, {}});
   if (info.size() > kMaxReadBytes) return fail(FileError{FileErrorCode::TooLarge, {}});
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return fail(FileError{FileErrorCode::ReadFailed, file.errorString()});
+  if (!file.open(QIODevice::ReadOnly))
+    return fail(FileError{FileErrorCode::ReadFailed, file.errorString()});
   const QByteArray data = file.readAll();
-  if (file.error() != QFileDevice::NoError) return fail(FileError{FileErrorCode::ReadFailed, file.errorString()});
+  if (file.error() != QFileDevice::NoError)
+    return fail(FileError{FileErrorCode::ReadFailed, file.errorString()});
   return Bytes(data.begin(), data.end());
 }
 
 Result<Done, FileError> writeFileSafely(const QString& path, std::span<const std::uint8_t> bytes,
                                         bool replace) {
   const QFileInfo target(path);
-  if (!target.dir().exists()) return fail(FileError{FileErrorCode::FolderMissing, {}});
   if (target.exists() && !replace) return fail(FileError{FileErrorCode::AlreadyExists, {}});
+#ifdef O_TMPFILE
+  if (!replace) {
+    if (auto written = writeUnnamedThenLink(path, bytes)) return *written;
+  }
+#endif
+  if (!target.dir().exists()) return fail(FileError{FileErrorCode::FolderMissing, {}});
 
-  QTemporaryFile temp(target.dir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
+  QTemporaryFile temp(
+      target.dir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
   if (!temp.open()) return fail(FileError{FileErrorCode::WriteFailed, temp.errorString()});
   const auto size = static_cast<qint64>(bytes.size());
   if (temp.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !temp.flush()) {
@@ -82,9 +130,11 @@ Result<Done, FileError> writeFileSafely(const QString& path, std::span<const std
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(temp.fileName()).toStdString(),
                             QFile::encodeName(path).toStdString(), ec);
-    if (ec) return fail(FileError{FileErrorCode::RenameFailed, QString::fromStdString(ec.message())});
+    if (ec)
+      return fail(FileError{FileErrorCode::RenameFailed, QString::fromStdString(ec.message())});
   } else if (!renameNoReplace(temp.fileName(), path)) {
-    const FileError error = withErrno(errno == EEXIST ? FileErrorCode::AlreadyExists : FileErrorCode::RenameFailed);
+    const FileError error =
+        withErrno(errno == EEXIST ? FileErrorCode::AlreadyExists : FileErrorCode::RenameFailed);
     return fail(error);
   }
   temp.setAutoRemove(false);  // renamed away: nothing left to remove
@@ -94,14 +144,30 @@ Result<Done, FileError> writeFileSafely(const QString& path, std::span<const std
 QString describeEnglish(const FileError& error) {
   QString text;
   switch (error.code) {
-    case FileErrorCode::NotFound: text = "no such file"; break;
-    case FileErrorCode::NotAFile: text = "not a regular file"; break;
-    case FileErrorCode::ReadFailed: text = "cannot read the file"; break;
-    case FileErrorCode::TooLarge: text = "file too large"; break;
-    case FileErrorCode::AlreadyExists: text = "file exists (use --force to replace it)"; break;
-    case FileErrorCode::FolderMissing: text = "its folder does not exist"; break;
-    case FileErrorCode::WriteFailed: text = "cannot write the file"; break;
-    case FileErrorCode::RenameFailed: text = "cannot move the finished file into place"; break;
+    case FileErrorCode::NotFound:
+      text = "no such file";
+      break;
+    case FileErrorCode::NotAFile:
+      text = "not a regular file";
+      break;
+    case FileErrorCode::ReadFailed:
+      text = "cannot read the file";
+      break;
+    case FileErrorCode::TooLarge:
+      text = "file too large";
+      break;
+    case FileErrorCode::AlreadyExists:
+      text = "file exists (use --force to replace it)";
+      break;
+    case FileErrorCode::FolderMissing:
+      text = "its folder does not exist";
+      break;
+    case FileErrorCode::WriteFailed:
+      text = "cannot write the file";
+      break;
+    case FileErrorCode::RenameFailed:
+      text = "cannot move the finished file into place";
+      break;
   }
   return error.systemReason.isEmpty() ? text : text + ": " + error.systemReason;
 }
@@ -109,14 +175,30 @@ QString describeEnglish(const FileError& error) {
 QString describeChinese(const FileError& error) {
   QString text;
   switch (error.code) {
-    case FileErrorCode::NotFound: text = "文件不存在"; break;
-    case FileErrorCode::NotAFile: text = "不是普通文件"; break;
-    case FileErrorCode::ReadFailed: text = "无法读取文件"; break;
-    case FileErrorCode::TooLarge: text = "文件过大"; break;
-    case FileErrorCode::AlreadyExists: text = "同名文件已存在，未覆盖"; break;
-    case FileErrorCode::FolderMissing: text = "目标文件夹不存在"; break;
-    case FileErrorCode::WriteFailed: text = "无法写入文件（磁盘已满或无写入权限）"; break;
-    case FileErrorCode::RenameFailed: text = "无法完成文件写入"; break;
+    case FileErrorCode::NotFound:
+      text = "文件不存在";
+      break;
+    case FileErrorCode::NotAFile:
+      text = "不是普通文件";
+      break;
+    case FileErrorCode::ReadFailed:
+      text = "无法读取文件";
+      break;
+    case FileErrorCode::TooLarge:
+      text = "文件过大";
+      break;
+    case FileErrorCode::AlreadyExists:
+      text = "同名文件已存在，未覆盖";
+      break;
+    case FileErrorCode::FolderMissing:
+      text = "目标文件夹不存在";
+      break;
+    case FileErrorCode::WriteFailed:
+      text = "无法写入文件（磁盘已满或无写入权限）";
+      break;
+    case FileErrorCode::RenameFailed:
+      text = "无法完成文件写入";
+      break;
   }
   return error.systemReason.isEmpty() ? text : text + "（" + error.systemReason + "）";
 }
