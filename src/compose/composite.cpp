@@ -23,16 +23,13 @@ constexpr int kGradientCount = 8;
 constexpr std::int32_t kBlack = 0;
 constexpr std::int32_t kWhite = 16777215;
 
-// Blends with the GUI pump, so the window keeps answering; without an event
-// pump or a clock (a bare runtime) the blend runs unpumped.
+// Blends with the GUI pump, so the window keeps answering.
 bitmap::OpResult pumpedBlend(runtime::Runtime& rt, const bitmap::BitmapBytes& base,
                              const bitmap::BitmapBytes& overlay, const bitmap::BitmapBytes& mask) {
-  const runtime::Services& services = rt.services();
-  if (services.pump == nullptr || services.clock == nullptr || base.size() <= bitmap::kHeaderSize) {
-    return bitmap::blendThroughMask(base, overlay, mask);
-  }
-  runtime::GuiPump pump(*services.pump, *services.clock, base.size() - bitmap::kHeaderSize);
-  return bitmap::blendThroughMask(base, overlay, mask, [&pump] { pump(); });
+  const std::size_t bytes =
+      base.size() > bitmap::kHeaderSize ? base.size() - bitmap::kHeaderSize : 0;
+  runtime::GuiPump pump(rt.services(), bytes);
+  return bitmap::blendThroughMask(base, overlay, mask, pump);
 }
 
 // The composite goes to the preliminary canvas, then the working canvas takes

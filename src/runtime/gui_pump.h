@@ -4,10 +4,10 @@
 // in between only when 5 ms have passed, looking at the clock every 256 calls.
 #pragma once
 
-#include "runtime/services.h"
-
 #include <cstddef>
 #include <cstdint>
+
+#include "runtime/services.h"
 
 namespace kelvaro::runtime {
 
@@ -17,13 +17,18 @@ class GuiPump {
   static constexpr std::size_t kClockEvery = 256;
 
   GuiPump(EventPump& events, const Clock& clock, std::size_t byteCount)
-      : events_(events), clock_(clock), byteCount_(byteCount) {}
+      : events_(&events), clock_(&clock), byteCount_(byteCount) {}
+  // The runtime's pump; does nothing for a runtime without an event pump or
+  // a clock (a bare board in a test).
+  GuiPump(const Services& services, std::size_t byteCount)
+      : events_(services.pump), clock_(services.clock), byteCount_(byteCount) {}
 
   void operator()() {
+    if (events_ == nullptr || clock_ == nullptr) return;
     const std::size_t call = calls_++;
     if (call == 0 || calls_ == byteCount_) {
       pump();
-    } else if (call % kClockEvery == 0 && clock_.steadyMillis() - lastPump_ >= kIntervalMillis) {
+    } else if (call % kClockEvery == 0 && clock_->steadyMillis() - lastPump_ >= kIntervalMillis) {
       pump();
     }
   }
@@ -33,13 +38,13 @@ class GuiPump {
 
  private:
   void pump() {
-    events_.processEvents();
-    lastPump_ = clock_.steadyMillis();
+    events_->processEvents();
+    lastPump_ = clock_->steadyMillis();
     ++pumps_;
   }
 
-  EventPump& events_;
-  const Clock& clock_;
+  EventPump* events_;
+  const Clock* clock_;
   std::size_t byteCount_;
   std::size_t calls_ = 0;
   std::size_t pumps_ = 0;

@@ -1,9 +1,9 @@
 #include "variants/previews.h"
 
+#include <string>
+
 #include "bitmap/ops.h"
 #include "runtime/gui_pump.h"
-
-#include <string>
 
 namespace kelvaro::variants {
 namespace {
@@ -33,28 +33,27 @@ void framePreview(Runtime& rt, std::string_view canvas, std::string_view frameCo
 
 // Both snapshots are taken before the byte loop, which may let other
 // handlers run; the canvas is written only after it returns.
-void maskPreview(Runtime& rt, std::string_view canvas, std::string_view source, std::string_view mask) {
+void maskPreview(Runtime& rt, std::string_view canvas, std::string_view source,
+                 std::string_view mask) {
   const Bytes picture = rt.snapshotCanvas(source);
   const Bytes maskBytes = rt.snapshotCanvas(mask);
-  bitmap::OpResult result = [&] {
-    const runtime::Services& services = rt.services();
-    if (services.pump == nullptr || services.clock == nullptr) {
-      return bitmap::multiplyByMask(picture, maskBytes, bitmap::NoPump{});
-    }
-    runtime::GuiPump pump(*services.pump, *services.clock, picture.size() > 54 ? picture.size() - 54 : 0);
-    return bitmap::multiplyByMask(picture, maskBytes, pump);
-  }();
+  runtime::GuiPump pump(rt.services(), picture.size() > bitmap::kHeaderSize
+                                           ? picture.size() - bitmap::kHeaderSize
+                                           : 0);
+  bitmap::OpResult result = bitmap::multiplyByMask(picture, maskBytes, pump);
   if (result) rt.board().setPicture(canvas, std::move(result).value());
 }
 
-std::string numbered(std::string_view stem, int k) { return std::string(stem) + std::to_string(k); }
+std::string numbered(std::string_view stem, int k) {
+  return std::string(stem) + std::to_string(k);
+}
 
 }  // namespace
 
 void buildPreviews(Runtime& rt) {
-  framePreview(rt, "画板11", "图片框1");                 // BTN
-  maskPreview(rt, "画板12", kWorking, kPasbtnMask);      // PASBTN
-  framePreview(rt, "画板14", "图片框4");                 // BTN...ON
+  framePreview(rt, "画板11", "图片框1");             // BTN
+  maskPreview(rt, "画板12", kWorking, kPasbtnMask);  // PASBTN
+  framePreview(rt, "画板14", "图片框4");             // BTN...ON
 
   // The whole working picture shrunk into the top-left 55 by 55 of 画板7.
   rt.board().setPicture(kShrinkSource, rt.board().picture(kWorking));
@@ -68,7 +67,7 @@ void buildPreviews(Runtime& rt) {
   rt.board().setPicture("画板16", rt.snapshotCanvas(kShrunk, QSize(64, 64)));  // TYPE
   drawFrame(rt, "画板16", "图片框2");
 
-  maskPreview(rt, "画板13", kWorking, kDisbtnMask);      // DISBTN, DISPASBTN, DISBTN...ON
+  maskPreview(rt, "画板13", kWorking, kDisbtnMask);  // DISBTN, DISPASBTN, DISBTN...ON
 
   for (int k = 1; k <= 10; ++k) framePreview(rt, numbered("LVBTN", k), numbered("LV", k));
   for (int k = 1; k <= 10; ++k) {
