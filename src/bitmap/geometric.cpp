@@ -112,6 +112,37 @@ void rotateBlockScalar(const std::uint8_t* in, std::size_t inRowLength, std::uin
   }
 }
 
+namespace {
+
+// The band's blocks, input rows outermost so that each stretch of input rows is
+// read once per band. The kernel is a template argument: a direct call per
+// block, compiled within one loop per target, in place of a pointer per block.
+template <void (*Turn)(const std::uint8_t*, std::size_t, std::uint8_t*, std::size_t),
+          std::size_t side>
+[[gnu::always_inline]] inline void turnEveryBlock(const std::uint8_t* pixels,
+                                                  std::size_t inRowLength, std::size_t width,
+                                                  std::uint8_t* band, std::size_t outRowLength,
+                                                  std::size_t n0, std::size_t blockedRows,
+                                                  std::size_t blockedPixels) {
+  const std::uint8_t* lastColumn = pixels + kBytesPerPixel * (width - side - n0);
+  for (std::size_t k0 = 0; k0 < blockedPixels; k0 += side) {
+    const std::uint8_t* from = lastColumn + k0 * inRowLength;
+    std::uint8_t* to = band + kBytesPerPixel * k0;
+    for (std::size_t m = 0; m < blockedRows; m += side) {
+      Turn(from - kBytesPerPixel * m, inRowLength, to + m * outRowLength, outRowLength);
+    }
+  }
+}
+
+}  // namespace
+
+void rotateBlocksScalar(const std::uint8_t* pixels, std::size_t inRowLength, std::size_t width,
+                        std::uint8_t* band, std::size_t outRowLength, std::size_t n0,
+                        std::size_t blockedRows, std::size_t blockedPixels) {
+  turnEveryBlock<rotateBlockScalar, kRotateScalar.side>(
+      pixels, inRowLength, width, band, outRowLength, n0, blockedRows, blockedPixels);
+}
+
 #if KELVARO_HAS_SSSE3_PATH
 namespace {
 
@@ -210,6 +241,22 @@ void rotateBlockAvx2(const std::uint8_t* in, std::size_t inRowLength, std::uint8
   }
 }
 
+KELVARO_TARGET_SSSE3
+void rotateBlocksSsse3(const std::uint8_t* pixels, std::size_t inRowLength, std::size_t width,
+                       std::uint8_t* band, std::size_t outRowLength, std::size_t n0,
+                       std::size_t blockedRows, std::size_t blockedPixels) {
+  turnEveryBlock<rotateBlockSsse3, kRotateSsse3.side>(pixels, inRowLength, width, band,
+                                                      outRowLength, n0, blockedRows, blockedPixels);
+}
+
+KELVARO_TARGET_AVX2
+void rotateBlocksAvx2(const std::uint8_t* pixels, std::size_t inRowLength, std::size_t width,
+                      std::uint8_t* band, std::size_t outRowLength, std::size_t n0,
+                      std::size_t blockedRows, std::size_t blockedPixels) {
+  turnEveryBlock<rotateBlockAvx2, kRotateAvx2.side>(pixels, inRowLength, width, band, outRowLength,
+                                                    n0, blockedRows, blockedPixels);
+}
+
 #undef KELVARO_SPREAD_PIXELS
 #undef KELVARO_SPREAD_PIXELS_FROM
 #undef KELVARO_PACK_PIXELS
@@ -228,8 +275,11 @@ RotateBlock pickRotateBlock() {
 namespace {
 
 // Output rows turned per band: the band is zero-filled and turned while it is
-// still in the first-level cache, before the next one is appended.
-constexpr std::size_t kRotateBandRows = 16;
+// still in the second-level cache, before the next one is appended. 32 rows
+// read each input cache line about once per band, yet with rows a power of two
+// apart (e.g. 1024 pixels) they still share the few first-level cache sets
+// such rows map to; 64 rows thrash them.
+constexpr std::size_t kRotateBandRows = 32;
 
 // Output row n, pixels k in [kFrom, H): input column W - 1 - n, row k. The wide
 // copies spill into the next pixel, rewritten right after; the last is exact.
@@ -243,24 +293,51 @@ void turnRowTail(const std::uint8_t* in, const RowGeometry& geometry, std::uint8
   copyPixel(in + geometry.rowStart(lastK) + column, outRow + kBytesPerPixel * lastK);
 }
 
-// Output rows n in [n0, n1), row n at band + (n - n0) * outRowLength: whole blocks
-// of the kernel where they fit with 2 pixels to spare, the rest pixel by pixel.
+// Output rows [nFirst, nFirst + rows) of the band that starts at output row n0,
+// pixels [kFirst, kFirst + pixels): whole blocks, both counts multiples of side.
+void turnBlocksAt(const std::uint8_t* in, const RowGeometry& geometry, std::uint8_t* band,
+                  std::size_t outRowLength, const detail::RotateBlock& block, std::size_t n0,
+                  std::size_t nFirst, std::size_t rows, std::size_t kFirst, std::size_t pixels) {
+  block.turnBlocks(in + geometry.rowStart(kFirst), geometry.rowLength, geometry.width,
+                   band + (nFirst - n0) * outRowLength + kBytesPerPixel * kFirst, outRowLength,
+                   nFirst, rows, pixels);
+}
+
+// Output rows [nFirst, nFirst + rows), every output pixel but the last 2: whole
+// blocks, the last block column moved back to end at pixel H - 2 so that it
+// overlaps its neighbour and rewrites the same values there.
+void turnBlockRows(const std::uint8_t* in, const RowGeometry& geometry, std::uint8_t* band,
+                   std::size_t outRowLength, const detail::RotateBlock& block, std::size_t n0,
+                   std::size_t nFirst, std::size_t rows) {
+  const std::size_t side = block.side;
+  const std::size_t blockedK = (geometry.height - 2) / side * side;
+  turnBlocksAt(in, geometry, band, outRowLength, block, n0, nFirst, rows, 0, blockedK);
+  if (blockedK != geometry.height - 2) {
+    turnBlocksAt(in, geometry, band, outRowLength, block, n0, nFirst, rows,
+                 geometry.height - 2 - side, side);
+  }
+}
+
+// Output rows n in [n0, n1), row n at band + (n - n0) * outRowLength. Where a
+// block fits both ways (with 2 pixels to spare), blocks cover every row, the
+// last block row moved back to overlap its neighbour, and only the last 2
+// pixels of each row are copied one by one; otherwise every pixel is.
 void turnBand(const std::uint8_t* in, const RowGeometry& geometry, std::uint8_t* band,
               std::size_t outRowLength, const detail::RotateBlock& block, std::size_t n0,
               std::size_t n1) {
   const std::size_t side = block.side;
-  const std::size_t blockedK =
-      geometry.height >= side + 2 ? (geometry.height - 2) / side * side : 0;
-  const std::size_t blockedN = n0 + (n1 - n0) / side * side;
-  for (std::size_t k0 = 0; k0 < blockedK; k0 += side) {
-    for (std::size_t n = n0; n < blockedN; n += side) {
-      const std::size_t column = geometry.width - side - n;
-      block.turn(in + geometry.rowStart(k0) + kBytesPerPixel * column, geometry.rowLength,
-                 band + (n - n0) * outRowLength + kBytesPerPixel * k0, outRowLength);
+  const std::size_t rows = n1 - n0;
+  const bool blocked = geometry.height >= side + 2 && rows >= side;
+  if (blocked) {
+    const std::size_t blockedRows = rows / side * side;
+    turnBlockRows(in, geometry, band, outRowLength, block, n0, n0, blockedRows);
+    if (blockedRows != rows) {
+      turnBlockRows(in, geometry, band, outRowLength, block, n0, n1 - side, side);
     }
   }
+  const std::size_t kFrom = blocked ? geometry.height - 2 : 0;
   for (std::size_t n = n0; n < n1; ++n) {
-    turnRowTail(in, geometry, band + (n - n0) * outRowLength, n, n < blockedN ? blockedK : 0);
+    turnRowTail(in, geometry, band + (n - n0) * outRowLength, n, kFrom);
   }
 }
 
@@ -297,6 +374,11 @@ OpResult flipTopBottom(const BitmapBytes& picture) {
 }
 
 OpResult rotateQuarter(const BitmapBytes& picture) {
+  static const detail::RotateBlock block = detail::pickRotateBlock();
+  return detail::rotateQuarterWith(picture, block);
+}
+
+OpResult detail::rotateQuarterWith(const BitmapBytes& picture, const RotateBlock& block) {
   if (picture.empty()) return BitmapBytes{};
   auto checked = checkRows(picture);
   if (!checked) return kelvaro::fail(checked.error());
@@ -308,7 +390,6 @@ OpResult rotateQuarter(const BitmapBytes& picture) {
   const std::size_t outRowLength = kBytesPerPixel * geometry.height + paddingFor(geometry.height);
   const std::size_t newImageSize = outRowLength * geometry.width;
 
-  static const detail::RotateBlock block = detail::pickRotateBlock();
   BitmapBytes out = headerOf(picture, newImageSize);
   for (std::size_t n0 = 0; n0 < geometry.width; n0 += kRotateBandRows) {
     const std::size_t rows = std::min(kRotateBandRows, geometry.width - n0);

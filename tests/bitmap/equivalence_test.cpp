@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "bitmap/geometric_rows.h"
 #include "bitmap/ops.h"
 #include "fixtures.h"
 #include "reference.h"
@@ -37,12 +39,15 @@ const Twin kTwins[] = {
 };
 
 // Widths and heights around the vector kernels' blocks (16 and 32 pixels for
-// gray, 4 and 8 for rotate, which also keeps 2 pixels after its blocks).
+// gray, 4 and 8 for rotate, which also keeps 2 pixels after its blocks and
+// moves its last block back to overlap when they do not fit). Rotate turns 32
+// output rows (input columns) per band: widths 40, 41, 47 and 72 leave a last
+// band of 8, 9, 15 and 8 rows.
 std::vector<PictureShape> awkwardShapes() {
   std::vector<PictureShape> shapes;
   std::size_t trailing = 0;
-  for (int width : {1, 2, 3, 4, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65}) {
-    for (int height : {1, 2, 3, 5, 9, 10, 11, 17, 18, 33, 64}) {
+  for (int width : {1, 2, 3, 4, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40, 41, 47, 63, 64, 65, 72}) {
+    for (int height : {1, 2, 3, 5, 9, 10, 11, 12, 17, 18, 33, 64}) {
       for (int extra : {0, 4}) {
         shapes.push_back({width, height, extra, trailing});
         trailing = (trailing + 3) % 8;
@@ -63,6 +68,28 @@ TEST(Equivalence, RowOperationsMatchTheirReference) {
       auto fast = twin.fast(picture);
       ASSERT_TRUE(fast);
       ASSERT_EQ(*fast, twin.slow(picture));
+    }
+  }
+}
+
+// rotateQuarter picks one kernel per processor; every kernel this processor
+// runs goes through the same band loop and edge handling against the reference.
+TEST(Equivalence, EveryRotateKernelMatchesTheReference) {
+  std::vector<detail::RotateBlock> kernels = {detail::kRotateScalar};
+#if KELVARO_HAS_SSSE3_PATH
+  if (__builtin_cpu_supports("ssse3")) kernels.push_back(detail::kRotateSsse3);
+  if (__builtin_cpu_supports("avx2")) kernels.push_back(detail::kRotateAvx2);
+#endif
+  std::uint32_t seed = 900;
+  for (const PictureShape& shape : awkwardShapes()) {
+    const BitmapBytes picture = makePicture(shape, ++seed);
+    const BitmapBytes expected = reference::rotateQuarter(picture);
+    for (const detail::RotateBlock& kernel : kernels) {
+      SCOPED_TRACE("side " + std::to_string(kernel.side) + " " + std::to_string(shape.width) + "x" +
+                   std::to_string(shape.height) + " extra " + std::to_string(shape.extraRowBytes));
+      auto turned = detail::rotateQuarterWith(picture, kernel);
+      ASSERT_TRUE(turned);
+      ASSERT_EQ(*turned, expected);
     }
   }
 }

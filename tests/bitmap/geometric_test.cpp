@@ -201,5 +201,46 @@ TEST(Rotate, BlockKernelsFollowTheirRule) {
   }
 }
 
+// Every band loop this processor runs against the rule on a grid of 3 by 2
+// blocks taken from the middle of a random picture: output row n, pixel k is
+// input pixel (width - 1 - n, k). Bytes before each band row, after its last
+// block plus the 4 bytes a kernel may spill, and rows outside the band stay
+// untouched.
+TEST(Rotate, BandLoopsFollowTheRuleOverAGridOfBlocks) {
+  std::vector<detail::RotateBlock> kernels = {detail::kRotateScalar};
+#if KELVARO_HAS_SSSE3_PATH
+  if (__builtin_cpu_supports("ssse3")) kernels.push_back(detail::kRotateSsse3);
+  if (__builtin_cpu_supports("avx2")) kernels.push_back(detail::kRotateAvx2);
+#endif
+  std::mt19937 random(13);
+  for (const detail::RotateBlock& kernel : kernels) {
+    const std::size_t side = kernel.side;
+    const std::size_t width = 3 * side + 5, n0 = 2, rows = 3 * side, pixels = 2 * side;
+    const std::size_t inRowLength = 3 * width + 7, outRowLength = 3 * pixels + 9;
+    const std::size_t first = 4;  // input pixel (0, 0) and each band row's pixel 0
+    std::vector<std::uint8_t> in(first + (pixels + 1) * inRowLength);
+    for (auto& byte : in) byte = static_cast<std::uint8_t>(random());
+    const std::size_t bandRows = rows + 2;  // one untouched row either side
+    std::vector<std::uint8_t> out(bandRows * outRowLength, 0xEE);
+    std::uint8_t* band = out.data() + outRowLength + first;
+    kernel.turnBlocks(in.data() + first, inRowLength, width, band, outRowLength, n0, rows, pixels);
+    for (std::size_t r = 0; r < bandRows; ++r) {
+      SCOPED_TRACE("side " + std::to_string(side) + " band row " + std::to_string(r));
+      const std::uint8_t* row = out.data() + r * outRowLength;
+      const bool inBand = r >= 1 && r <= rows;
+      for (std::size_t b = 0; b < outRowLength; ++b) {
+        const bool pixelByte = inBand && b >= first && b < first + 3 * pixels;
+        const bool mayBeSpilled = inBand && b >= first + 3 * pixels && b < first + 3 * pixels + 4;
+        if (pixelByte) {
+          const std::size_t n = n0 + r - 1, k = (b - first) / 3, c = (b - first) % 3;
+          ASSERT_EQ(row[b], in[first + k * inRowLength + 3 * (width - 1 - n) + c]) << "byte " << b;
+        } else if (!mayBeSpilled) {
+          ASSERT_EQ(row[b], 0xEE) << "byte " << b;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelvaro::bitmap
