@@ -97,6 +97,14 @@ class RuntimeTest : public QObject {
     QCOMPARE(pixelOf(shot, 10, 63), QColor(Qt::black));
   }
 
+  void sampleIconIsAJpegShownOnItsCanvas() {
+    Board board;
+    Runtime rt(board, {});
+    const Bytes jpeg = board.picture("画板18");
+    QVERIFY(jpeg.size() > 2 && jpeg[0] == 0xFF && jpeg[1] == 0xD8);
+    QVERIFY(pixelOf(rt.snapshotCanvas("画板18"), 32, 32) != QColor(128, 160, 128));
+  }
+
   void undecodablePictureShowsTheBackground() {
     Board board;
     Runtime rt(board, {});

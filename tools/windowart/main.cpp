@@ -1,6 +1,7 @@
 // kelvaro-windowart OUTDIR: draws the window art and writes it as PNG files.
 // It needs no display: without QT_QPA_PLATFORM it draws offscreen.
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
 
@@ -33,5 +34,12 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", qPrintable(path));
   }
+  QFile sample(outDir.filePath(QStringLiteral("sample-icon.jpg")));
+  if (!sample.open(QIODevice::WriteOnly) ||
+      sample.write(kelvaro::windowart::sampleIconJpeg()) < 0) {
+    std::fprintf(stderr, "kelvaro-windowart: cannot write %s\n", qPrintable(sample.fileName()));
+    return 1;
+  }
+  std::printf("%s\n", qPrintable(sample.fileName()));
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "window_art.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -396,6 +397,21 @@ std::vector<NamedPicture> allPictures(const QString& cjkFamily) {
       {QStringLiteral("banner-hover.png"), guideBanner(cjkFamily, ButtonLook::Hover)});
   pictures.push_back({QStringLiteral("app-icon.png"), appIcon()});
   return pictures;
+}
+
+}  // namespace kelvaro::windowart
+
+namespace kelvaro::windowart {
+
+QByteArray sampleIconJpeg() {
+  const QImage icon = appIcon()
+                          .scaled(64, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                          .convertToFormat(QImage::Format_RGB32);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  icon.save(&buffer, "JPG", 90);
+  return bytes;
 }
 
 }  // namespace kelvaro::windowart

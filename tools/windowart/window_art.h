@@ -3,6 +3,7 @@
 // the committed PNG files under assets/window/ can be regenerated exactly.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <vector>
@@ -38,6 +39,8 @@ QImage titleButton(TitleGlyph glyph, ButtonLook look);
 QImage guideBanner(const QString& cjkFamily, ButtonLook look);
 // 256 by 256 command-card style icon with the K mark.
 QImage appIcon();
+// The app icon as a 64 by 64 command-card sample, JPEG-encoded (quality 90).
+QByteArray sampleIconJpeg();
 
 struct NamedPicture {
   QString fileName;  // name inside assets/window/

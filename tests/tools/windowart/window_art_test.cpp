@@ -3,6 +3,7 @@
 #include "window_art.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -48,6 +49,13 @@ class WindowArtTest : public QObject {
                qPrintable(picture.fileName + " differs from what kelvaro-windowart draws; "
                                              "run it on assets/window/ and commit the result"));
     }
+  }
+
+  void sampleIconMatchesRegeneration() {
+    QFile committed(QStringLiteral(KELVARO_SOURCE_DIR "/assets/window/sample-icon.jpg"));
+    QVERIFY(committed.open(QIODevice::ReadOnly));
+    QCOMPARE(committed.readAll(), sampleIconJpeg());
+    QCOMPARE(QImage::fromData(sampleIconJpeg()).size(), QSize(64, 64));
   }
 
   void picturesHaveTheSizesTheWindowsUse() {
