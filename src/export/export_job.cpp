@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <limits>
 
+#include "runtime/files.h"
 #include "runtime/texts.h"
 #include "variants/catalogue.h"
 
@@ -199,7 +200,7 @@ ExportReport runExportJob(runtime::Runtime& rt, const Converter& converter) {
     // Removed with everything in it when this block ends, failure or not.
     std::optional<QTemporaryDir> privateFolder;
     if (report.confirmed) {
-      privateFolder.emplace();
+      privateFolder.emplace(runtime::privateScratchTemplate());
       prepareConfirmedExport(rt, *privateFolder, report);
     }
     convertTemporaryBitmaps(rt, converter, report);

@@ -141,6 +141,15 @@ Result<Done, FileError> writeFileSafely(const QString& path, std::span<const std
   return Done{};
 }
 
+QString privateScratchTemplate() {
+  const QString runtimeFolder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  const QFileInfo info(runtimeFolder);
+  const QString base = !runtimeFolder.isEmpty() && info.isDir() && info.isWritable()
+                           ? runtimeFolder
+                           : QDir::tempPath();
+  return QDir(base).filePath(QStringLiteral("kelvaro-XXXXXX"));
+}
+
 QString describeEnglish(const FileError& error) {
   QString text;
   switch (error.code) {

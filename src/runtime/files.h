@@ -3,17 +3,25 @@
 // an existing file is replaced only when the caller says so.
 #pragma once
 
-#include "common/result.h"
-#include "runtime/bmp_codec.h"
-
 #include <QString>
-
 #include <span>
 #include <variant>
 
+#include "common/result.h"
+#include "runtime/bmp_codec.h"
+
 namespace kelvaro::runtime {
 
-enum class FileErrorCode { NotFound, NotAFile, ReadFailed, TooLarge, AlreadyExists, FolderMissing, WriteFailed, RenameFailed };
+enum class FileErrorCode {
+  NotFound,
+  NotAFile,
+  ReadFailed,
+  TooLarge,
+  AlreadyExists,
+  FolderMissing,
+  WriteFailed,
+  RenameFailed
+};
 
 struct FileError {
   FileErrorCode code;
@@ -30,6 +38,11 @@ Result<Bytes, FileError> readWholeFile(const QString& path);
 // existing file at `path` is left untouched and the call fails.
 Result<Done, FileError> writeFileSafely(const QString& path, std::span<const std::uint8_t> bytes,
                                         bool replace);
+
+// Template for a private scratch folder (QTemporaryDir): in the user's
+// runtime folder when the session has one (a memory file system on desktop
+// Linux, private to the user), else in the system's temporary folder.
+QString privateScratchTemplate();
 
 // English, for the command line: "file exists (use --force to replace it)".
 QString describeEnglish(const FileError& error);
