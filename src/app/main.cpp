@@ -5,26 +5,27 @@
 #include <QTimer>
 
 #include "app/shell.h"
-#include "compose/convert_image.h"
 #include "app/widgets.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kelvaro"));
   // One CJK font at a size that fits the classic 9-point layout.
-  const int fontId = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"));
-  QFont font(fontId >= 0 ? QFontDatabase::applicationFontFamilies(fontId).value(0) : QApplication::font().family());
+  const int fontId = QFontDatabase::addApplicationFont(
+      QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"));
+  QFont font(fontId >= 0 ? QFontDatabase::applicationFontFamilies(fontId).value(0)
+                         : QApplication::font().family());
   font.setPixelSize(12);
   QApplication::setFont(font);
   QApplication::setWindowIcon(QIcon(kelvaro::app::assetPixmap("window/app-icon.png")));
 
   QCommandLineParser parser;
   parser.addHelpOption();
-  const QCommandLineOption firstPaint("exit-after-first-paint", "Quit once the window has painted (start-up timing).");
+  const QCommandLineOption firstPaint("exit-after-first-paint",
+                                      "Quit once the window has painted (start-up timing).");
   parser.addOption(firstPaint);
   parser.process(app);
 
-  kelvaro::compose::allowLargestPictures();  // every picture up to 16384 on a side
   kelvaro::app::Shell shell;
   if (parser.isSet(firstPaint)) {
     QObject::connect(&shell.mainWindow(), &kelvaro::app::MainWindow::firstPaint, &app,

@@ -31,18 +31,11 @@ using runtime::ControlSpec;
 constexpr int kTitleStripHeight = 31;
 constexpr int kSpinnerWidth = 16;
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-QColor colourOf(const ControlSpec& row) {
-  if (row.colour == runtime::kNone) return Qt::black;
-  return QColor(int((row.colour >> 16) & 0xFF), int((row.colour >> 8) & 0xFF), int(row.colour & 0xFF));
-}
-
 void setTextColour(QWidget* widget, const ControlSpec& row) {
   QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, colourOf(row));
-  palette.setColor(QPalette::Text, colourOf(row));
-  palette.setColor(QPalette::ButtonText, colourOf(row));
+  palette.setColor(QPalette::WindowText, row.qcolour());
+  palette.setColor(QPalette::Text, row.qcolour());
+  palette.setColor(QPalette::ButtonText, row.qcolour());
   widget->setPalette(palette);
 }
 
@@ -61,7 +54,9 @@ std::optional<compose::ImportTarget> dropTarget(std::string_view canvas) {
 }  // namespace
 
 MainWindow::MainWindow(runtime::Runtime& rt)
-    : QWidget(nullptr, Qt::FramelessWindowHint), rt_(rt), background_(assetPixmap("window/main-background.png")) {
+    : QWidget(nullptr, Qt::FramelessWindowHint),
+      rt_(rt),
+      background_(assetPixmap("window/main-background.png")) {
   setWindowTitle(QString::fromUtf8(texts::kMainCaption));
   setWindowIcon(QIcon(assetPixmap("window/app-icon.png")));
   move(50, 50);
@@ -86,30 +81,31 @@ void MainWindow::buildControls() {
       if (QWidget* widget = makeControl(row)) {
         QRect place = runtime::windowPlace(row);
         // The up-down spinner sits beside its edit box, as in the classic control.
-        if (widget->property("spinnerBeside").toBool()) place.setWidth(place.width() + kSpinnerWidth);
+        if (widget->property("spinnerBeside").toBool())
+          place.setWidth(place.width() + kSpinnerWidth);
         widget->setGeometry(place);
-        widget->setObjectName(qs(row.name));
+        widget->setObjectName(runtime::toQString(row.name));
         widget->setVisible(!(row.flags & runtime::kHidden));
         widget->setEnabled(!(row.flags & runtime::kDisabled));
-        controls_.insert(qs(row.name), widget);
+        controls_.insert(runtime::toQString(row.name), widget);
       }
     }
   }
 }
 
 QWidget* MainWindow::makeControl(const ControlSpec& row) {
-  const QString name = qs(row.name);
-  const QString text = qs(row.text);
+  const QString name = runtime::toQString(row.name);
+  const QString text = runtime::toQString(row.text);
   const runtime::Handler handler = row.handler;
   auto onClick = [this, handler] { run(handler); };
   switch (row.kind) {
     case ControlKind::GroupBox: {
       auto* box = new QGroupBox(text, this);
-      box->setStyleSheet(QStringLiteral("QGroupBox { color: %1; }").arg(colourOf(row).name()));
+      box->setStyleSheet(QStringLiteral("QGroupBox { color: %1; }").arg(row.qcolour().name()));
       return box;
     }
     case ControlKind::ShapeBox:
-      return new ShapeBox(colourOf(row), this);
+      return new ShapeBox(row.qcolour(), this);
     case ControlKind::Label: {
       auto* label = new QLabel(text, this);
       setTextColour(label, row);
@@ -125,8 +121,9 @@ QWidget* MainWindow::makeControl(const ControlSpec& row) {
         spin->setAlignment(Qt::AlignCenter);
         spin->setProperty("spinnerBeside", true);
         setTextColour(spin, row);
-        connect(spin, &QSpinBox::valueChanged, this,
-                [this, name](int value) { rt_.board().setText(name.toStdString(), QString::number(value)); });
+        connect(spin, &QSpinBox::valueChanged, this, [this, name](int value) {
+          rt_.board().setText(name.toStdString(), QString::number(value));
+        });
         return spin;
       }
       auto* edit = new QLineEdit(text, this);
@@ -165,7 +162,8 @@ QWidget* MainWindow::makeControl(const ControlSpec& row) {
     case ControlKind::Canvas: {
       auto* view = new CanvasView(rt_.board(), name, this);
       if (auto target = dropTarget(row.name)) {
-        view->acceptDrops([this, target](const QString& path) { compose::importPath(rt_, *target, path); });
+        view->acceptDrops(
+            [this, target](const QString& path) { compose::importPath(rt_, *target, path); });
       }
       return view;
     }
@@ -176,12 +174,14 @@ QWidget* MainWindow::makeControl(const ControlSpec& row) {
       return label;
     }
     case ControlKind::ImageButton: {
-      const QString stem = "window/" + qs(row.asset);
+      const QString stem = "window/" + runtime::toQString(row.asset);
       const QPixmap normal = assetPixmap(stem + "-normal.png");
       // The banner has no pressed picture: it keeps its pointer-over look.
       const QPixmap hover = assetPixmap(stem + "-hover.png");
-      auto* button = new ImageButton(normal, hover, row.handler == runtime::Handler::Link ? hover : normal, this);
-      if (row.handler == runtime::Handler::Link) button->setToolTip(QStringLiteral("Kelvaro 使用指南"));
+      auto* button = new ImageButton(normal, hover,
+                                     row.handler == runtime::Handler::Link ? hover : normal, this);
+      if (row.handler == runtime::Handler::Link)
+        button->setToolTip(QStringLiteral("Kelvaro 使用指南"));
       connect(button, &QAbstractButton::clicked, this, onClick);
       return button;
     }
@@ -201,7 +201,8 @@ void MainWindow::showBoardValue(const QString& name) {
     edit->setText(rt_.board().text(key));
   } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
     spin->setValue(rt_.board().text(key).toInt());
-  } else if (auto* box = qobject_cast<QCheckBox*>(widget); box || qobject_cast<QRadioButton*>(widget)) {
+  } else if (auto* box = qobject_cast<QCheckBox*>(widget);
+             box || qobject_cast<QRadioButton*>(widget)) {
     static_cast<QAbstractButton*>(widget)->setChecked(rt_.board().check(key) == 1);
   } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
     button->setText(rt_.board().text(key));
@@ -234,7 +235,9 @@ void MainWindow::click(const QString& name) {
   if (auto* button = qobject_cast<QAbstractButton*>(controls_.value(name))) button->click();
 }
 
-void MainWindow::run(runtime::Handler handler) { runHandler(handler, rt_); }
+void MainWindow::run(runtime::Handler handler) {
+  runHandler(handler, rt_);
+}
 
 void MainWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -260,6 +263,8 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
   if (dragOffset_) move(event->globalPosition().toPoint() - *dragOffset_);
 }
 
-void MainWindow::mouseReleaseEvent(QMouseEvent*) { dragOffset_.reset(); }
+void MainWindow::mouseReleaseEvent(QMouseEvent*) {
+  dragOffset_.reset();
+}
 
 }  // namespace kelvaro::app

@@ -1,5 +1,6 @@
 #include "cli/cli_support.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <cstdio>
 
@@ -77,6 +78,14 @@ std::optional<runtime::Bytes> readPicture(const QString& path, int* exitCode) {
     return std::nullopt;
   }
   return bytes;
+}
+
+runtime::Bytes encodePng(const QImage& image) {
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) return {};
+  return runtime::Bytes(data.begin(), data.end());
 }
 
 bool writeOutput(const QString& path, std::span<const std::uint8_t> bytes, bool force,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QCommandLineParser>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <span>
@@ -31,6 +32,8 @@ std::optional<runtime::Bytes> readInput(const QString& path, int* exitCode);
 // Reads a BMP file's bytes exactly as they are, refused when empty or when
 // its header or rows do not hold up.
 std::optional<runtime::Bytes> readPicture(const QString& path, int* exitCode);
+// The picture as the bytes of a PNG file.
+runtime::Bytes encodePng(const QImage& image);
 // Writes through a temporary name; refuses to replace an existing file unless force.
 bool writeOutput(const QString& path, std::span<const std::uint8_t> bytes, bool force,
                  int* exitCode);

@@ -53,7 +53,6 @@ int runConvert(const QStringList& args) {
   const QString input = parser.positionalArguments().at(0);
   const QString output = parser.positionalArguments().at(1);
 
-  compose::allowLargestPictures();
   auto bitmap = compose::convertImageFile(input);
   if (!bitmap) return failWith("reading", input, describeImportError(bitmap.error()));
   auto blp = blp::convertBmpToBlp(*bitmap, *quality);

@@ -1,6 +1,5 @@
 // kelvaro-cli decode IN.blp OUT.png [--mip N]: one level of a BLP file as PNG,
 // through our decoder.
-#include <QBuffer>
 #include <QImage>
 
 #include "cli/cli_support.h"
@@ -55,13 +54,8 @@ int runDecode(const QStringList& args) {
   }
   const QImage image =
       mipImage(decoded->mips[static_cast<std::size_t>(level)], decoded->alphaBits > 0);
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG"))
-    return failWith("encoding", output, QStringLiteral("PNG writer failed"));
-  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(png.constData()),
-                                            static_cast<std::size_t>(png.size()));
+  const runtime::Bytes bytes = encodePng(image);
+  if (bytes.empty()) return failWith("encoding", output, QStringLiteral("PNG writer failed"));
   if (!writeOutput(output, bytes, parser.isSet("force"), &exitCode)) return exitCode;
   return 0;
 }

@@ -46,14 +46,10 @@ struct MakeOptions {
   int jobs = 1;
 };
 
-QString toQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QSet<QString> allKindKeys() {
   QSet<QString> keys;
   for (const variants::IconVariant& kind : variants::catalogue())
-    keys.insert(toQString(kind.kindKey));
+    keys.insert(runtime::toQString(kind.kindKey));
   return keys;
 }
 
@@ -114,7 +110,7 @@ std::optional<MakeOptions> readOptions(const QCommandLineParser& parser, int* ex
 void selectKinds(runtime::Runtime& rt, const QSet<QString>& kinds) {
   for (const variants::IconVariant& kind : variants::catalogue()) {
     if (!kind.checkBox.empty())
-      rt.board().setCheck(kind.checkBox, kinds.contains(toQString(kind.kindKey)) ? 1 : 0);
+      rt.board().setCheck(kind.checkBox, kinds.contains(runtime::toQString(kind.kindKey)) ? 1 : 0);
   }
   rt.state().levelFlags.fill(kinds.contains(QStringLiteral("levels")) ? 1 : 0);
 }

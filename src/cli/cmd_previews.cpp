@@ -1,4 +1,3 @@
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <set>
@@ -10,14 +9,6 @@
 
 namespace kelvaro::cli {
 namespace {
-
-runtime::Bytes encodePng(const QImage& image) {
-  QByteArray data;
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return runtime::Bytes(data.begin(), data.end());
-}
 
 // One file per preview canvas, named after the first kind it shows.
 std::vector<const variants::IconVariant*> previewKinds() {

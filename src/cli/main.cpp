@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "cli/commands.h"
-#include "compose/convert_image.h"
 
 using kelvaro::cli::Command;
 
@@ -59,7 +58,6 @@ int main(int argc, char* argv[]) {
   QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.*=false"));
   standardMessages = qInstallMessageHandler(quietMessages);
   QGuiApplication app(argc, argv);
-  kelvaro::compose::allowLargestPictures();
   QStringList args = QCoreApplication::arguments().mid(1);
   if (args.isEmpty()) return printUsage(stderr);
   const QString name = args.takeFirst();

@@ -11,11 +11,6 @@
 namespace kelvaro::compose {
 namespace {
 
-// The widest decoded pixel: Qt reads 16-bit PNG into 16-bit RGBA.
-constexpr std::int64_t kWidestDecodedPixelBytes = 8;
-constexpr int kDecodeLimitMiB = static_cast<int>(
-    std::int64_t{kMaxPictureSide} * kMaxPictureSide * kWidestDecodedPixelBytes >> 20);
-
 // Converting this many rows at a time keeps a second full-size copy of a
 // large picture out of memory.
 constexpr int kStripRows = 64;
@@ -153,12 +148,6 @@ QString describe(ImportError error) {
   return QStringLiteral("未知错误");
 }
 
-void allowLargestPictures() {
-  if (QImageReader::allocationLimit() < kDecodeLimitMiB) {
-    QImageReader::setAllocationLimit(kDecodeLimitMiB);
-  }
-}
-
 Result<runtime::Bytes, ImportError> convertImageFile(const QString& sourcePath) {
   auto data = runtime::readWholeFile(sourcePath);
   if (!data) return fail(fromFileError(data.error()));
@@ -188,7 +177,7 @@ Result<runtime::Bytes, ImportError> convertImageData(std::span<const std::uint8_
   if (width > std::min(maxSide, kMaxPictureSide) || height > std::min(maxSide, kMaxPictureSide)) {
     return fail(ImportError::PictureTooLarge);
   }
-  allowLargestPictures();
+  runtime::allowLargestPictures();
   QImage image;
   if (!reader.read(&image) || image.isNull()) return fail(ImportError::DecodeFailed);
   return convertImage(image);
@@ -197,7 +186,7 @@ Result<runtime::Bytes, ImportError> convertImageData(std::span<const std::uint8_
 Result<runtime::Bytes, ImportError> convertImage(const QImage& image) {
   if (image.isNull()) return fail(ImportError::NoPicture);
   if (!sidesWithinCap(image.size())) return fail(ImportError::PictureTooLarge);
-  allowLargestPictures();
+  runtime::allowLargestPictures();
   return encodeOverBlack(image);
 }
 

@@ -22,7 +22,9 @@
 
 namespace kelvaro::compose {
 
-inline constexpr int kMaxPictureSide = bitmap::kMaxSide;
+inline constexpr int kMaxPictureSide = runtime::kMaxPictureSide;
+static_assert(kMaxPictureSide == bitmap::kMaxSide,
+              "imports and pixel operations take the same sides");
 
 enum class ImportError {
   FileNotFound,
@@ -49,11 +51,5 @@ Result<runtime::Bytes, ImportError> convertImageData(std::span<const std::uint8_
                                                      int maxSide = kMaxPictureSide);
 // The same for a decoded picture (a pasted one).
 Result<runtime::Bytes, ImportError> convertImage(const QImage& image);
-
-// Raises Qt's decoder allocation limit so that every picture up to
-// kMaxPictureSide on a side decodes, in the widest format Qt decodes into
-// (16-bit RGBA, 8 bytes a pixel). Canvases decode their pictures with the same
-// reader, so this also lets them show what the import accepted.
-void allowLargestPictures();
 
 }  // namespace kelvaro::compose

@@ -6,6 +6,11 @@
 namespace kelvaro::runtime {
 namespace {
 
+// The widest decoded pixel: Qt reads 16-bit PNG into 16-bit RGBA.
+constexpr std::int64_t kWidestDecodedPixelBytes = 8;
+constexpr int kDecodeLimitMiB = static_cast<int>(
+    std::int64_t{kMaxPictureSide} * kMaxPictureSide * kWidestDecodedPixelBytes >> 20);
+
 void putLe32(Bytes& out, std::size_t at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
@@ -44,8 +49,15 @@ Bytes encodeBmp24(const QImage& source) {
   return out;
 }
 
+void allowLargestPictures() {
+  if (QImageReader::allocationLimit() < kDecodeLimitMiB) {
+    QImageReader::setAllocationLimit(kDecodeLimitMiB);
+  }
+}
+
 QImage decodePicture(const Bytes& bytes) {
   if (bytes.empty()) return {};
+  allowLargestPictures();
   QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                             static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QImage>
-
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +14,14 @@ using Bytes = std::vector<std::uint8_t>;
 // bfOffBits 54, biSize 40, width, height, planes 1, bit count 24, biSizeImage),
 // rows bottom-up, each padded with zero bytes to a multiple of 4.
 Bytes encodeBmp24(const QImage& image);
+
+// The largest picture side the program takes in.
+inline constexpr int kMaxPictureSide = 16384;
+
+// Raises Qt's decoder allocation limit so that every picture up to
+// kMaxPictureSide on a side decodes, in the widest format Qt decodes into
+// (16-bit RGBA, 8 bytes a pixel). Every decoder of the program calls it.
+void allowLargestPictures();
 
 // Decodes picture bytes of any format Qt reads. Bytes that do not decode give
 // a null image; the caller shows nothing for them.

@@ -1,19 +1,10 @@
 #include "runtime/board.h"
 
 #include <QFile>
-
 #include <stdexcept>
 
 namespace kelvaro::runtime {
 namespace {
-
-QColor toColour(Rgb rgb) {
-  return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
-}
-
-QString toQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 template <class Map>
 auto& entry(Map& map, std::string_view name) {
@@ -38,7 +29,7 @@ Board::Board() {
       case ControlKind::Canvas: {
         const auto placement =
             control.detail == "0" ? Placement::NaturalTopLeft : Placement::StretchToFill;
-        Canvas canvas(control.place.size(), toColour(control.colour), placement);
+        Canvas canvas(control.place.size(), control.qcolour(), placement);
         if (!control.asset.empty()) canvas.setPicture(readAsset(control.asset));
         canvases_.emplace(name, std::move(canvas));
         break;
@@ -65,11 +56,15 @@ Board::Board() {
   }
 }
 
-Canvas& Board::canvas(std::string_view name) { return entry(canvases_, name); }
+Canvas& Board::canvas(std::string_view name) {
+  return entry(canvases_, name);
+}
 const Canvas& Board::canvas(std::string_view name) const {
   return entry(canvases_, name);
 }
-bool Board::hasCanvas(std::string_view name) const { return canvases_.contains(name); }
+bool Board::hasCanvas(std::string_view name) const {
+  return canvases_.contains(name);
+}
 
 Bytes Board::picture(std::string_view name) const {
   if (auto it = pictureBoxes_.find(name); it != pictureBoxes_.end()) return it->second;
@@ -81,7 +76,9 @@ void Board::setPicture(std::string_view name, Bytes bytes) {
   notify(name);
 }
 
-void Board::layerChanged(std::string_view name) { notify(name); }
+void Board::layerChanged(std::string_view name) {
+  notify(name);
+}
 
 QString Board::text(std::string_view name) const {
   return entry(texts_, name);
@@ -124,6 +121,8 @@ void Board::setWindowState(int state) {
   emit windowChanged();
 }
 
-void Board::notify(std::string_view name) { emit changed(QString::fromUtf8(name.data(), qsizetype(name.size()))); }
+void Board::notify(std::string_view name) {
+  emit changed(toQString(name));
+}
 
 }  // namespace kelvaro::runtime

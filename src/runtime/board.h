@@ -2,15 +2,14 @@
 // name. Widgets show it and handlers change it; nothing else holds truth.
 #pragma once
 
-#include "runtime/canvas.h"
-#include "runtime/control_table.h"
-
 #include <QObject>
 #include <QString>
-
 #include <map>
 #include <string>
 #include <string_view>
+
+#include "runtime/canvas.h"
+#include "runtime/control_table.h"
 
 namespace kelvaro::runtime {
 

@@ -1,7 +1,6 @@
 #include "runtime/canvas.h"
 
 #include <QPainter>
-
 #include <cmath>
 
 namespace kelvaro::runtime {
@@ -19,7 +18,9 @@ void Canvas::setPicture(Bytes bytes) {
   decoded_.reset();
 }
 
-void Canvas::clearLayer() { layer_.fill(Qt::transparent); }
+void Canvas::clearLayer() {
+  layer_.fill(Qt::transparent);
+}
 
 const QImage& Canvas::decodedPicture() const {
   if (!decoded_) decoded_ = decodePicture(picture_);
@@ -68,10 +69,18 @@ int gradientValue(int direction, int x, int y, int width, int height) {
   auto ratio = [](int num, int den) { return den <= 0 ? 0.0 : double(num) / den; };
   double t = 0.0;
   switch ((direction - 1) % 4) {
-    case 0: t = ratio(y, height - 1); break;
-    case 1: t = ratio(x, width - 1); break;
-    case 2: t = ratio(x + y, width + height - 2); break;
-    default: t = ratio((width - 1 - x) + y, width + height - 2); break;
+    case 0:
+      t = ratio(y, height - 1);
+      break;
+    case 1:
+      t = ratio(x, width - 1);
+      break;
+    case 2:
+      t = ratio(x + y, width + height - 2);
+      break;
+    default:
+      t = ratio((width - 1 - x) + y, width + height - 2);
+      break;
   }
   if (direction >= 5) t = 1.0 - t;
   return static_cast<int>(std::lround(255.0 * t));
@@ -80,7 +89,9 @@ int gradientValue(int direction, int x, int y, int width, int height) {
 void fillGradientOnLayer(Canvas& canvas, QRect area, int direction, QRgb from, QRgb to) {
   if (direction < 1 || direction > 8) return;
   area = area.intersected(QRect(QPoint(0, 0), canvas.size()));
-  auto mix = [](int a, int b, int v) { return a + static_cast<int>(std::lround((b - a) * v / 255.0)); };
+  auto mix = [](int a, int b, int v) {
+    return a + static_cast<int>(std::lround((b - a) * v / 255.0));
+  };
   QImage& layer = canvas.layer();
   for (int y = 0; y < area.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(layer.scanLine(area.top() + y));

@@ -3,14 +3,13 @@
 // and what snapshots capture. Needs QtGui only, never a widget.
 #pragma once
 
-#include "runtime/bmp_codec.h"
-
 #include <QColor>
 #include <QImage>
 #include <QSize>
-
 #include <cstdint>
 #include <optional>
+
+#include "runtime/bmp_codec.h"
 
 namespace kelvaro::runtime {
 

@@ -188,7 +188,9 @@ static_assert(std::size(kControls) == 167);
 
 }  // namespace
 
-std::span<const ControlSpec> controlTable() { return kControls; }
+std::span<const ControlSpec> controlTable() {
+  return kControls;
+}
 
 const ControlSpec* findControl(std::string_view name) {
   for (const ControlSpec& control : kControls) {

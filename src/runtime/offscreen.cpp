@@ -5,7 +5,9 @@
 
 namespace kelvaro::runtime {
 
-QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
+QDateTime SystemClock::now() const {
+  return QDateTime::currentDateTime();
+}
 
 std::int64_t SystemClock::steadyMillis() const {
   static const QElapsedTimer started = [] {
@@ -16,7 +18,9 @@ std::int64_t SystemClock::steadyMillis() const {
   return started.elapsed();
 }
 
-void CoreEventPump::processEvents() { QCoreApplication::processEvents(); }
+void CoreEventPump::processEvents() {
+  QCoreApplication::processEvents();
+}
 
 std::optional<QString> ScriptedDialogs::run(const DialogRequest& request) {
   requests_.push_back(request);

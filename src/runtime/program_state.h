@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QString>
-
 #include <array>
 #include <cstdint>
 
@@ -23,7 +22,7 @@ struct SlotTables {
 struct ExportState {
   QString saveDirectory;  // ends with '/'
   QString baseName;
-  QString outputFolder;   // ends with '/'
+  QString outputFolder;  // ends with '/'
   std::int32_t folderMade = 0;
 };
 

@@ -23,7 +23,9 @@ int Runtime::loadPicture(const Bytes& picture) {
   return handle;
 }
 
-void Runtime::unloadPicture(int handle) { handles_.erase(handle); }
+void Runtime::unloadPicture(int handle) {
+  handles_.erase(handle);
+}
 
 void Runtime::clearCanvas(std::string_view canvas) {
   board_.canvas(canvas).clearLayer();
@@ -57,9 +59,9 @@ void Runtime::openLink(std::string_view hyperlinkBox) {
   QUrl url = QUrl::fromUserInput(address);
   if (QFileInfo(address).isRelative()) {
     // The guide ships beside the program; in a build tree it sits in the source.
-    for (const QString& base : {QCoreApplication::applicationDirPath() + "/../share/kelvaro",
-                                QCoreApplication::applicationDirPath(),
-                                QStringLiteral(KELVARO_SOURCE_DIR)}) {
+    for (const QString& base :
+         {QCoreApplication::applicationDirPath() + "/../share/kelvaro",
+          QCoreApplication::applicationDirPath(), QStringLiteral(KELVARO_SOURCE_DIR)}) {
       const QString candidate = QDir(base).filePath(address);
       if (QFileInfo::exists(candidate)) {
         url = QUrl::fromLocalFile(QFileInfo(candidate).absoluteFilePath());
@@ -75,11 +77,12 @@ int Runtime::showOpenDialog(std::string_view dialog) {
   const ControlSpec* row = findControl(dialog);
   if (row == nullptr) return 0;
   DialogRequest request;
-  request.title = QString::fromUtf8(row->text.data(), qsizetype(row->text.size()));
+  request.title = toQString(row->text);
   request.save = row->kind == ControlKind::SaveDialog;
   if (row->detail == "picture") request.filter = toQtFilter(texts::kPictureFilter);
-  if (request.save) request.initialName = QString::fromUtf8(row->detail.data(), qsizetype(row->detail.size()));
-  request.directory = state_.lastImportFolder.isEmpty() ? QDir::homePath() : state_.lastImportFolder;
+  if (request.save) request.initialName = toQString(row->detail);
+  request.directory =
+      state_.lastImportFolder.isEmpty() ? QDir::homePath() : state_.lastImportFolder;
   const std::optional<QString> path = services_.dialogs->run(request);
   if (!path || path->isEmpty()) return 0;
   board_.setFileName(dialog, QDir::fromNativeSeparators(*path));
@@ -103,7 +106,7 @@ void Runtime::reportError(const QString& text) {
 }
 
 QString toQtFilter(std::string_view pipeFilter) {
-  const QStringList parts = QString::fromUtf8(pipeFilter.data(), qsizetype(pipeFilter.size())).split('|');
+  const QStringList parts = toQString(pipeFilter).split('|');
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QStringList patterns;
@@ -111,7 +114,8 @@ QString toQtFilter(std::string_view pipeFilter) {
       // Match extensions in any letter case: *.bmp also finds PHOTO.BMP.
       QString anyCase;
       for (QChar c : pattern) {
-        anyCase += c.isLetter() ? QStringLiteral("[%1%2]").arg(c.toLower(), c.toUpper()) : QString(c);
+        anyCase +=
+            c.isLetter() ? QStringLiteral("[%1%2]").arg(c.toLower(), c.toUpper()) : QString(c);
       }
       patterns << anyCase;
     }

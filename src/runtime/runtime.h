@@ -2,16 +2,15 @@
 // drawing, snapshots, gradients, dialogs, links, windows and the event pump.
 #pragma once
 
-#include "runtime/board.h"
-#include "runtime/program_state.h"
-#include "runtime/services.h"
-
 #include <QImage>
-
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string_view>
+
+#include "runtime/board.h"
+#include "runtime/program_state.h"
+#include "runtime/services.h"
 
 namespace kelvaro::runtime {
 
@@ -37,8 +36,8 @@ class Runtime {
 
   void clearCanvas(std::string_view canvas);
   // mode -c leaves source pixels of colour c (a colourValue) undrawn.
-  void drawPicture(std::string_view canvas, int handle, int left, int top, int width,
-                   int height, std::optional<std::int32_t> mode = std::nullopt);
+  void drawPicture(std::string_view canvas, int handle, int left, int top, int width, int height,
+                   std::optional<std::int32_t> mode = std::nullopt);
   Bytes snapshotCanvas(std::string_view canvas, std::optional<QSize> size = std::nullopt);
   void fillGradient(std::string_view canvas, int left, int top, int width, int height,
                     int direction, std::int32_t from, std::int32_t to);

@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QUrl>
-
 #include <cstdint>
 #include <optional>
 

@@ -41,14 +41,10 @@ const IconVariant kCatalogue[] = {
 
 static_assert(std::size(kCatalogue) == 28);
 
-QString toQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 QString IconVariant::stem(const QString& baseName) const {
-  return toQString(prefix) + baseName + toQString(suffix);
+  return runtime::toQString(prefix) + baseName + runtime::toQString(suffix);
 }
 
 bool IconVariant::isSelected(runtime::Runtime& rt) const {
@@ -56,13 +52,18 @@ bool IconVariant::isSelected(runtime::Runtime& rt) const {
   return rt.board().check(checkBox) == 1;
 }
 
-std::span<const IconVariant> catalogue() { return kCatalogue; }
+std::span<const IconVariant> catalogue() {
+  return kCatalogue;
+}
 
 const IconVariant& variantBySlot(int slot) {
-  if (slot < 1 || slot > 28) throw std::out_of_range("no icon kind in slot " + std::to_string(slot));
+  if (slot < 1 || slot > 28)
+    throw std::out_of_range("no icon kind in slot " + std::to_string(slot));
   return kCatalogue[slot - 1];
 }
 
-QString previewName(const IconVariant& variant) { return variant.stem(QString()); }
+QString previewName(const IconVariant& variant) {
+  return variant.stem(QString());
+}
 
 }  // namespace kelvaro::variants
