@@ -1,70 +1,10 @@
 #include "export/blp/piclib.h"
 
-#include <algorithm>
-#include <cstring>
-#include <new>
-#include <span>
-#include <vector>
-
-#include "export/blp/encoder.h"
-
-namespace kelvaro::blp {
-namespace {
-
-constexpr std::int32_t kModeBmpToBlp = 2;
-
-// The last conversion of this thread, so that the filling call after a sizing call with the
-// same inputs copies instead of encoding again.
-struct LastConversion {
-  std::vector<std::uint8_t> source;
-  int quality = -1;
-  std::vector<std::uint8_t> output;
-};
-
-thread_local LastConversion lastConversion;
-
-std::int32_t errorCode(BlpError error) {
-  return -static_cast<std::int32_t>(error);
-}
-
-bool isRemembered(std::span<const std::uint8_t> source, int quality) {
-  const LastConversion& last = lastConversion;
-  return last.quality == quality && !last.output.empty() &&
-         std::equal(source.begin(), source.end(), last.source.begin(), last.source.end());
-}
-
-// Rule: mode 2 only; the result is N on success, the negated error otherwise, and
-// `destination` receives exactly N bytes when given.
-std::int32_t convert(std::int32_t mode, const std::uint8_t* source, std::int32_t length,
-                     std::uint8_t* destination, std::int32_t quality) {
-  if (mode != kModeBmpToBlp) return errorCode(BlpError::UnsupportedMode);
-  if (source == nullptr || length <= 0) return errorCode(BlpError::BadArgument);
-  const std::span<const std::uint8_t> bytes(source, static_cast<std::size_t>(length));
-  const int q = std::clamp(quality, 0, 100);
-  if (!isRemembered(bytes, q)) {
-    lastConversion = LastConversion{};  // never answer from a stale result
-    auto blp = convertBmpToBlp(bytes, q);
-    if (!blp) return errorCode(blp.error());
-    lastConversion.output = std::move(*blp);
-    lastConversion.source.assign(bytes.begin(), bytes.end());
-    lastConversion.quality = q;
-  }
-  const std::vector<std::uint8_t>& out = lastConversion.output;
-  if (destination != nullptr) std::memcpy(destination, out.data(), out.size());
-  return static_cast<std::int32_t>(out.size());  // encodeBlp caps files below 2^31
-}
-
-}  // namespace
-}  // namespace kelvaro::blp
+#include "export/blp/picconv.h"
 
 extern "C" PICLIB_API int32_t PICLIB_CALL PicConv(int32_t mode, const uint8_t* source,
                                                   int32_t length, uint8_t* destination,
                                                   int32_t reserved, int32_t quality) {
   (void)reserved;  // the caller always passes 0; it has no meaning here
-  try {
-    return kelvaro::blp::convert(mode, source, length, destination, quality);
-  } catch (...) {  // only std::bad_alloc can arrive here; nothing may cross into C
-    kelvaro::blp::lastConversion = {};
-    return kelvaro::blp::errorCode(kelvaro::blp::BlpError::OutOfMemory);
-  }
+  return kelvaro::blp::picConv(mode, source, length, destination, quality);
 }
