@@ -79,7 +79,7 @@ void BM_ImportAndShow(benchmark::State& state) {
   const QString& file = fileOf(state);
   for (auto _ : state) {
     compose::importPath(h.rt, compose::ImportTarget::Background, file);
-    benchmark::DoNotOptimize(h.rt.snapshotCanvas("画板1"));
+    benchmark::DoNotOptimize(h.rt.snapshotCanvas(controls::kBackgroundCanvas));
   }
 }
 BENCHMARK(BM_ImportAndShow)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
@@ -95,10 +95,10 @@ BENCHMARK(BM_BareQImageLoad)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 void BM_ComposeModeA(benchmark::State& state) {
   Harness h;
-  h.board.setPicture("画板1", runtime::encodeBmp24(photo(64)));
-  h.board.setPicture("画板2", runtime::encodeBmp24(photo(64).mirrored(true, false)));
-  h.board.setCheck("单选框1", 1);
-  h.board.setSelection("组合框1", 2);
+  h.board.setPicture(controls::kBackgroundCanvas, runtime::encodeBmp24(photo(64)));
+  h.board.setPicture(controls::kOverlayCanvas, runtime::encodeBmp24(photo(64).mirrored(true, false)));
+  h.board.setCheck(controls::kModeARadio, 1);
+  h.board.setSelection(controls::kGradientCombo, 2);
   compose::selectGradient(h.rt);
   for (auto _ : state) compose::composePreliminary(h.rt);
 }

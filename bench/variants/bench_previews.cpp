@@ -24,7 +24,7 @@ void BM_BuildPreviewsWithGuiPump(benchmark::State& state) {
   runtime::CoreEventPump pump;
   runtime::SystemClock clock;
   runtime::Runtime rt(board, {nullptr, nullptr, nullptr, &pump, &clock, nullptr});
-  board.setPicture("画板5", photoLike());
+  board.setPicture(controls::kWorkingCanvas, photoLike());
   for (auto _ : state) variants::buildPreviews(rt);
 }
 BENCHMARK(BM_BuildPreviewsWithGuiPump)->Unit(benchmark::kMillisecond);
@@ -32,9 +32,9 @@ BENCHMARK(BM_BuildPreviewsWithGuiPump)->Unit(benchmark::kMillisecond);
 void BM_TwelveBareMaskMultiplications(benchmark::State& state) {
   runtime::Board board;
   runtime::Runtime rt(board, {});
-  board.setPicture("画板5", photoLike());
-  const runtime::Bytes picture = rt.snapshotCanvas("画板5");
-  const runtime::Bytes mask = rt.snapshotCanvas("画板10");
+  board.setPicture(controls::kWorkingCanvas, photoLike());
+  const runtime::Bytes picture = rt.snapshotCanvas(controls::kWorkingCanvas);
+  const runtime::Bytes mask = rt.snapshotCanvas(controls::kDisbtnMaskCanvas);
   for (auto _ : state) {
     for (int i = 0; i < 12; ++i) benchmark::DoNotOptimize(bitmap::multiplyByMask(picture, mask));
   }

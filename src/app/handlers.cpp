@@ -1,5 +1,7 @@
 #include "app/handlers.h"
 
+#include <optional>
+
 #include "app/lifecycle.h"
 #include "compose/adjust.h"
 #include "compose/composite.h"
@@ -9,34 +11,79 @@
 
 namespace kelvaro::app {
 
-void runHandler(runtime::Handler handler, runtime::Runtime& rt) {
-  using H = runtime::Handler;
-  using A = bitmap::Adjustment;
+namespace {
+
+std::optional<compose::ImportTarget> importTarget(runtime::Handler handler) {
   switch (handler) {
-    case H::None: break;
-    case H::Help: openHelpWindow(rt); break;
-    case H::Minimise: minimiseMainWindow(rt); break;
-    case H::Close: closeMainWindow(rt); break;
-    case H::Link: openGuideLink(rt); break;
-    case H::AuxSwitch: toggleAuxiliaryArea(rt); break;
-    case H::ImportBackground: compose::importBackground(rt); break;
-    case H::ImportOverlay: compose::importOverlay(rt); break;
-    case H::ImportSingle: compose::importSingle(rt); break;
-    case H::SelectGradient: compose::selectGradient(rt); break;
-    case H::ComposePreliminary: compose::composePreliminary(rt); break;
-    case H::ResetWorking: compose::resetWorking(rt); break;
-    case H::AdjustGray: compose::runAdjustment(rt, A::Gray); break;
-    case H::AdjustBrighter: compose::runAdjustment(rt, A::Brighter); break;
-    case H::AdjustDarker: compose::runAdjustment(rt, A::Darker); break;
-    case H::AdjustInvert: compose::runAdjustment(rt, A::Invert); break;
-    case H::AdjustMirror: compose::runAdjustment(rt, A::Mirror); break;
-    case H::AdjustFlip: compose::runAdjustment(rt, A::Flip); break;
-    case H::AdjustRotate: compose::runAdjustment(rt, A::Rotate); break;
-    case H::AdjustBlur: compose::runAdjustment(rt, A::Blur); break;
-    case H::AdjustSharpen: compose::runAdjustment(rt, A::Sharpen); break;
-    case H::BuildPreviews: variants::buildPreviews(rt); break;
-    case H::ExportSelected: exporting::exportSelected(rt); break;
+    case runtime::Handler::ImportBackground:
+      return compose::ImportTarget::Background;
+    case runtime::Handler::ImportOverlay:
+      return compose::ImportTarget::Overlay;
+    case runtime::Handler::ImportSingle:
+      return compose::ImportTarget::Single;
+    default:
+      return std::nullopt;
   }
+}
+
+}  // namespace
+
+void runHandler(runtime::Action action, runtime::Runtime& rt) {
+  using H = runtime::Handler;
+  switch (action.handler) {
+    case H::None:
+      break;
+    case H::Help:
+      openHelpWindow(rt);
+      break;
+    case H::Minimise:
+      minimiseMainWindow(rt);
+      break;
+    case H::Close:
+      closeMainWindow(rt);
+      break;
+    case H::Link:
+      openGuideLink(rt);
+      break;
+    case H::AuxSwitch:
+      toggleAuxiliaryArea(rt);
+      break;
+    case H::ImportBackground:
+      compose::importBackground(rt);
+      break;
+    case H::ImportOverlay:
+      compose::importOverlay(rt);
+      break;
+    case H::ImportSingle:
+      compose::importSingle(rt);
+      break;
+    case H::SelectGradient:
+      compose::selectGradient(rt);
+      break;
+    case H::ComposePreliminary:
+      compose::composePreliminary(rt);
+      break;
+    case H::ResetWorking:
+      compose::resetWorking(rt);
+      break;
+    case H::Adjust:
+      compose::runAdjustment(rt, action.adjustment);
+      break;
+    case H::BuildPreviews:
+      variants::buildPreviews(rt);
+      break;
+    case H::ExportSelected:
+      exporting::exportSelected(rt);
+      break;
+  }
+}
+
+bool takesDrops(runtime::Action action) {
+  return importTarget(action.handler).has_value();
+}
+
+void runDrop(runtime::Action action, runtime::Runtime& rt, const QString& path) {
+  if (auto target = importTarget(action.handler)) compose::importPath(rt, *target, path);
 }
 
 }  // namespace kelvaro::app

@@ -15,7 +15,8 @@ HelpWindow::HelpWindow(runtime::Runtime& rt, QWidget* parent)
   setFixedSize(400, 300);
   const QPixmap normal = assetPixmap("window/button-close-normal.png");
   auto* close = new ImageButton(normal, assetPixmap("window/button-close-hover.png"), normal, this);
-  close->setObjectName(QStringLiteral("关闭按钮"));
+  // The help window's close button is named like the main window's.
+  close->setObjectName(runtime::toQString(controls::kCloseButton.layoutName()));
   close->setGeometry(368, 1, 30, 30);
   connect(close, &QAbstractButton::clicked, this, [&rt] { closeHelpWindow(rt); });
 }

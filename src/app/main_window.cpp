@@ -25,6 +25,7 @@
 namespace kelvaro::app {
 namespace {
 
+using runtime::ControlId;
 using runtime::ControlKind;
 using runtime::ControlSpec;
 
@@ -41,14 +42,6 @@ void setTextColour(QWidget* widget, const ControlSpec& row) {
 
 bool isDecoration(const ControlSpec& row) {
   return row.kind == ControlKind::GroupBox || row.kind == ControlKind::ShapeBox;
-}
-
-// Which import a file dropped on a source canvas runs.
-std::optional<compose::ImportTarget> dropTarget(std::string_view canvas) {
-  if (canvas == "画板1") return compose::ImportTarget::Background;
-  if (canvas == "画板2") return compose::ImportTarget::Overlay;
-  if (canvas == "画板17") return compose::ImportTarget::Single;
-  return std::nullopt;
 }
 
 }  // namespace
@@ -76,127 +69,146 @@ MainWindow::MainWindow(runtime::Runtime& rt)
 void MainWindow::buildControls() {
   // Group boxes and shape boxes lie behind every control they overlap.
   for (bool decorations : {true, false}) {
-    for (const ControlSpec& row : runtime::controlTable()) {
+    for (ControlId id : runtime::kAllControls) {
+      const ControlSpec& row = id.spec();
       if (isDecoration(row) != decorations) continue;
-      if (QWidget* widget = makeControl(row)) {
-        QRect place = runtime::windowPlace(row);
-        // The up-down spinner sits beside its edit box, as in the classic control.
-        if (widget->property("spinnerBeside").toBool())
-          place.setWidth(place.width() + kSpinnerWidth);
-        widget->setGeometry(place);
-        widget->setObjectName(runtime::toQString(row.name));
-        widget->setVisible(!(row.flags & runtime::kHidden));
-        widget->setEnabled(!(row.flags & runtime::kDisabled));
-        controls_.insert(runtime::toQString(row.name), widget);
-      }
+      QWidget* widget = makeControl(id);
+      if (widget == nullptr) continue;  // dialogs open as windows of their own when shown
+      QRect place = runtime::windowPlace(id);
+      // The up-down spinner sits beside its edit box, as in the classic control.
+      if (row.flags & runtime::kSpinner) place.setWidth(place.width() + kSpinnerWidth);
+      widget->setGeometry(place);
+      widget->setObjectName(runtime::toQString(row.name));
+      widget->setVisible(!(row.flags & runtime::kHidden));
+      widget->setEnabled(!(row.flags & runtime::kDisabled));
+      controls_[id.row()] = widget;
     }
   }
 }
 
-QWidget* MainWindow::makeControl(const ControlSpec& row) {
-  const QString name = runtime::toQString(row.name);
-  const QString text = runtime::toQString(row.text);
-  const runtime::Handler handler = row.handler;
-  auto onClick = [this, handler] { run(handler); };
-  switch (row.kind) {
-    case ControlKind::GroupBox: {
-      auto* box = new QGroupBox(text, this);
-      box->setStyleSheet(QStringLiteral("QGroupBox { color: %1; }").arg(row.qcolour().name()));
-      return box;
-    }
+QWidget* MainWindow::makeControl(ControlId id) {
+  switch (id.spec().kind) {
+    case ControlKind::GroupBox:
+      return makeGroupBox(id);
     case ControlKind::ShapeBox:
-      return new ShapeBox(row.qcolour(), this);
-    case ControlKind::Label: {
-      auto* label = new QLabel(text, this);
-      setTextColour(label, row);
-      return label;
-    }
-    case ControlKind::EditBox: {
-      if (row.flags & runtime::kSpinner) {
-        // Changes through its arrows only: no typed text can reach the export.
-        auto* spin = new QSpinBox(this);
-        spin->setRange(0, 100);
-        spin->setValue(text.toInt());
-        spin->findChild<QLineEdit*>()->setReadOnly(true);
-        spin->setAlignment(Qt::AlignCenter);
-        spin->setProperty("spinnerBeside", true);
-        setTextColour(spin, row);
-        connect(spin, &QSpinBox::valueChanged, this, [this, name](int value) {
-          rt_.board().setText(name.toStdString(), QString::number(value));
-        });
-        return spin;
-      }
-      auto* edit = new QLineEdit(text, this);
-      edit->setReadOnly(true);
-      edit->setFrame(true);
-      if (row.flags & runtime::kCentred) edit->setAlignment(Qt::AlignCenter);
-      setTextColour(edit, row);
-      return edit;
-    }
-    case ControlKind::Button: {
-      auto* button = new QPushButton(text, this);
-      connect(button, &QPushButton::clicked, this, onClick);
-      return button;
-    }
+      return new ShapeBox(id.spec().qcolour(), this);
+    case ControlKind::Label:
+      return makeLabel(id);
+    case ControlKind::EditBox:
+      return (id.spec().flags & runtime::kSpinner) ? makeSpinner(id) : makeEditBox(id);
+    case ControlKind::Button:
+      return makeButton(id);
     case ControlKind::CheckBox:
-    case ControlKind::RadioBox: {
-      QAbstractButton* box = row.kind == ControlKind::CheckBox
-                                 ? static_cast<QAbstractButton*>(new QCheckBox(text, this))
-                                 : new QRadioButton(text, this);
-      box->setAutoExclusive(false);  // handlers set both mode radios themselves
-      box->setChecked(rt_.board().check(row.name) == 1);
-      connect(box, &QAbstractButton::toggled, this,
-              [this, name](bool on) { rt_.board().setCheck(name.toStdString(), on ? 1 : 0); });
-      return box;
-    }
-    case ControlKind::ComboBox: {
-      auto* combo = new QComboBox(this);
-      combo->addItems(text.split('\n'));
-      combo->setCurrentIndex(-1);
-      connect(combo, &QComboBox::activated, this, [this, name, handler](int index) {
-        rt_.board().setSelection(name.toStdString(), index);
-        run(handler);
-      });
-      return combo;
-    }
-    case ControlKind::Canvas: {
-      auto* view = new CanvasView(rt_.board(), name, this);
-      if (auto target = dropTarget(row.name)) {
-        view->acceptDrops(
-            [this, target](const QString& path) { compose::importPath(rt_, *target, path); });
-      }
-      return view;
-    }
-    case ControlKind::PictureBox: {
-      auto* label = new QLabel(this);
-      const runtime::Bytes bytes = rt_.board().picture(row.name);
-      label->setPixmap(QPixmap::fromImage(runtime::decodePicture(bytes)));
-      return label;
-    }
-    case ControlKind::ImageButton: {
-      const QString stem = "window/" + runtime::toQString(row.asset);
-      const QPixmap normal = assetPixmap(stem + "-normal.png");
-      // The banner has no pressed picture: it keeps its pointer-over look.
-      const QPixmap hover = assetPixmap(stem + "-hover.png");
-      auto* button = new ImageButton(normal, hover,
-                                     row.handler == runtime::Handler::Link ? hover : normal, this);
-      if (row.handler == runtime::Handler::Link)
-        button->setToolTip(QStringLiteral("Kelvaro 使用指南"));
-      connect(button, &QAbstractButton::clicked, this, onClick);
-      return button;
-    }
+      return makeTickBox(id, new QCheckBox(this));
+    case ControlKind::RadioBox:
+      return makeTickBox(id, new QRadioButton(this));
+    case ControlKind::ComboBox:
+      return makeComboBox(id);
+    case ControlKind::Canvas:
+      return makeCanvas(id);
+    case ControlKind::PictureBox:
+      return makePictureBox(id);
+    case ControlKind::ImageButton:
+      return makeImageButton(id);
     case ControlKind::HyperlinkBox:
-      return new QLabel(text, this);
+      return new QLabel(runtime::toQString(id.spec().text), this);
     case ControlKind::OpenDialog:
     case ControlKind::SaveDialog:
-      return nullptr;  // dialogs open as windows of their own when shown
+      return nullptr;
   }
   return nullptr;
 }
 
-void MainWindow::showBoardValue(const QString& name) {
-  QWidget* widget = controls_.value(name);
-  const std::string key = name.toStdString();
+QWidget* MainWindow::makeGroupBox(ControlId id) {
+  auto* box = new QGroupBox(runtime::toQString(id.spec().text), this);
+  box->setStyleSheet(QStringLiteral("QGroupBox { color: %1; }").arg(id.spec().qcolour().name()));
+  return box;
+}
+
+QWidget* MainWindow::makeLabel(ControlId id) {
+  auto* label = new QLabel(runtime::toQString(id.spec().text), this);
+  setTextColour(label, id.spec());
+  return label;
+}
+
+QWidget* MainWindow::makeEditBox(ControlId id) {
+  auto* edit = new QLineEdit(runtime::toQString(id.spec().text), this);
+  edit->setReadOnly(true);
+  edit->setFrame(true);
+  if (id.spec().flags & runtime::kCentred) edit->setAlignment(Qt::AlignCenter);
+  setTextColour(edit, id.spec());
+  return edit;
+}
+
+// Changes through its arrows only: no typed text can reach the export.
+QWidget* MainWindow::makeSpinner(ControlId id) {
+  auto* spin = new QSpinBox(this);
+  spin->setRange(0, 100);
+  spin->setValue(runtime::toQString(id.spec().text).toInt());
+  spin->findChild<QLineEdit*>()->setReadOnly(true);
+  spin->setAlignment(Qt::AlignCenter);
+  setTextColour(spin, id.spec());
+  connect(spin, &QSpinBox::valueChanged, this,
+          [this, id](int value) { rt_.board().setText(id, QString::number(value)); });
+  return spin;
+}
+
+QWidget* MainWindow::makeButton(ControlId id) {
+  auto* button = new QPushButton(runtime::toQString(id.spec().text), this);
+  connect(button, &QPushButton::clicked, this, [this, id] { run(id.spec().action); });
+  return button;
+}
+
+QWidget* MainWindow::makeTickBox(ControlId id, QAbstractButton* box) {
+  box->setText(runtime::toQString(id.spec().text));
+  box->setAutoExclusive(false);  // handlers set both mode radios themselves
+  box->setChecked(rt_.board().check(id) == 1);
+  connect(box, &QAbstractButton::toggled, this,
+          [this, id](bool on) { rt_.board().setCheck(id, on ? 1 : 0); });
+  return box;
+}
+
+QWidget* MainWindow::makeComboBox(ControlId id) {
+  auto* combo = new QComboBox(this);
+  combo->addItems(runtime::toQString(id.spec().text).split('\n'));
+  combo->setCurrentIndex(-1);
+  connect(combo, &QComboBox::activated, this, [this, id](int index) {
+    rt_.board().setSelection(id, index);
+    run(id.spec().action);
+  });
+  return combo;
+}
+
+QWidget* MainWindow::makeCanvas(ControlId id) {
+  auto* view = new CanvasView(rt_.board(), id, this);
+  const runtime::Action action = id.spec().action;
+  if (takesDrops(action)) {
+    view->acceptDrops([this, action](const QString& path) { runDrop(action, rt_, path); });
+  }
+  return view;
+}
+
+QWidget* MainWindow::makePictureBox(ControlId id) {
+  auto* label = new QLabel(this);
+  label->setPixmap(QPixmap::fromImage(runtime::decodePicture(rt_.board().picture(id))));
+  return label;
+}
+
+// The banner has no pressed picture: it keeps its pointer-over look.
+QWidget* MainWindow::makeImageButton(ControlId id) {
+  const ControlSpec& row = id.spec();
+  const QString stem = "window/" + runtime::toQString(row.asset);
+  const QPixmap normal = assetPixmap(stem + "-normal.png");
+  const QPixmap hover = assetPixmap(stem + "-hover.png");
+  const bool isBanner = row.action == runtime::Action(runtime::Handler::Link);
+  auto* button = new ImageButton(normal, hover, isBanner ? hover : normal, this);
+  button->setToolTip(runtime::toQString(row.text));
+  connect(button, &QAbstractButton::clicked, this, [this, id] { run(id.spec().action); });
+  return button;
+}
+
+void MainWindow::showBoardValue(ControlId key) {
+  QWidget* widget = control(key);
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     edit->setText(rt_.board().text(key));
   } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
@@ -231,12 +243,12 @@ void MainWindow::pasteFromClipboard() {
   }
 }
 
-void MainWindow::click(const QString& name) {
-  if (auto* button = qobject_cast<QAbstractButton*>(controls_.value(name))) button->click();
+void MainWindow::click(ControlId id) {
+  if (auto* button = qobject_cast<QAbstractButton*>(control(id))) button->click();
 }
 
-void MainWindow::run(runtime::Handler handler) {
-  runHandler(handler, rt_);
+void MainWindow::run(runtime::Action action) {
+  runHandler(action, rt_);
 }
 
 void MainWindow::paintEvent(QPaintEvent*) {

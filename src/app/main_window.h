@@ -2,12 +2,13 @@
 // from the control table. Widgets show the board; events run handlers.
 #pragma once
 
-#include "runtime/runtime.h"
-
-#include <QHash>
+#include <QAbstractButton>
 #include <QPixmap>
 #include <QPoint>
 #include <QWidget>
+#include <array>
+
+#include "runtime/runtime.h"
 
 namespace kelvaro::app {
 
@@ -17,9 +18,9 @@ class MainWindow : public QWidget {
  public:
   explicit MainWindow(runtime::Runtime& rt);
 
-  QWidget* control(const QString& name) const { return controls_.value(name); }
+  QWidget* control(runtime::ControlId id) const { return controls_[id.row()]; }
   // Clicks a control as the user would (tests and scripted runs).
-  void click(const QString& name);
+  void click(runtime::ControlId id);
 
  signals:
   void firstPaint();
@@ -32,15 +33,26 @@ class MainWindow : public QWidget {
 
  private:
   void buildControls();
-  QWidget* makeControl(const runtime::ControlSpec& row);
-  void showBoardValue(const QString& name);
+  // One maker per kind of control, each following its table row.
+  QWidget* makeControl(runtime::ControlId id);
+  QWidget* makeGroupBox(runtime::ControlId id);
+  QWidget* makeLabel(runtime::ControlId id);
+  QWidget* makeEditBox(runtime::ControlId id);
+  QWidget* makeSpinner(runtime::ControlId id);
+  QWidget* makeButton(runtime::ControlId id);
+  QWidget* makeTickBox(runtime::ControlId id, QAbstractButton* box);
+  QWidget* makeComboBox(runtime::ControlId id);
+  QWidget* makeCanvas(runtime::ControlId id);
+  QWidget* makePictureBox(runtime::ControlId id);
+  QWidget* makeImageButton(runtime::ControlId id);
+  void showBoardValue(runtime::ControlId id);
   void followWindowState();
   void pasteFromClipboard();
-  void run(runtime::Handler handler);
+  void run(runtime::Action action);
 
   runtime::Runtime& rt_;
   QPixmap background_;
-  QHash<QString, QWidget*> controls_;
+  std::array<QWidget*, runtime::kControlCount> controls_{};  // by table row
   std::optional<QPoint> dragOffset_;
   bool painted_ = false;
 };

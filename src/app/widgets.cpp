@@ -9,10 +9,10 @@
 
 namespace kelvaro::app {
 
-CanvasView::CanvasView(const runtime::Board& board, QString name, QWidget* parent)
-    : QWidget(parent), board_(board), name_(std::move(name)) {
-  connect(&board, &runtime::Board::changed, this, [this](const QString& changed) {
-    if (changed == name_) update();
+CanvasView::CanvasView(const runtime::Board& board, runtime::ControlId id, QWidget* parent)
+    : QWidget(parent), board_(board), id_(id) {
+  connect(&board, &runtime::Board::changed, this, [this](runtime::ControlId changed) {
+    if (changed == id_) update();
   });
 }
 
@@ -23,7 +23,7 @@ void CanvasView::acceptDrops(std::function<void(const QString&)> onDrop) {
 
 void CanvasView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.drawImage(0, 0, board_.canvas(name_.toStdString()).look());
+  painter.drawImage(0, 0, board_.canvas(id_).look());
 }
 
 void CanvasView::dragEnterEvent(QDragEnterEvent* event) {

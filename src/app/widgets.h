@@ -3,13 +3,12 @@
 // 2-pixel border of a shape box.
 #pragma once
 
-#include "runtime/board.h"
-
 #include <QAbstractButton>
 #include <QPixmap>
 #include <QWidget>
-
 #include <functional>
+
+#include "runtime/board.h"
 
 namespace kelvaro::app {
 
@@ -17,8 +16,8 @@ class CanvasView : public QWidget {
   Q_OBJECT
 
  public:
-  CanvasView(const runtime::Board& board, QString name, QWidget* parent);
-  const QString& name() const { return name_; }
+  CanvasView(const runtime::Board& board, runtime::ControlId id, QWidget* parent);
+  runtime::ControlId id() const { return id_; }
 
   // Called with the dropped file's path; canvases without one take no drops.
   void acceptDrops(std::function<void(const QString&)> onDrop);
@@ -30,7 +29,7 @@ class CanvasView : public QWidget {
 
  private:
   const runtime::Board& board_;
-  QString name_;
+  runtime::ControlId id_;
   std::function<void(const QString&)> onDrop_;
 };
 

@@ -13,44 +13,40 @@ namespace {
 struct AdjustmentEntry {
   Adjustment adjustment;
   std::string_view name;
+  OpResult (*operation)(const BitmapBytes& picture);
 };
 
-constexpr std::array<AdjustmentEntry, 9> kAdjustments{{
-    {Adjustment::Gray, "gray"},
-    {Adjustment::Brighter, "brighter"},
-    {Adjustment::Darker, "darker"},
-    {Adjustment::Invert, "invert"},
-    {Adjustment::Mirror, "mirror"},
-    {Adjustment::Flip, "flip"},
-    {Adjustment::Rotate, "rotate"},
-    {Adjustment::Blur, "blur"},
-    {Adjustment::Sharpen, "sharpen"},
+// clang-format off
+constexpr std::array<AdjustmentEntry, kAdjustmentCount> kAdjustments{{
+    {Adjustment::Gray,     "gray",     toGray},
+    {Adjustment::Brighter, "brighter", [](const BitmapBytes& p) { return adjustBrightness(p, 1); }},
+    {Adjustment::Darker,   "darker",   [](const BitmapBytes& p) { return adjustBrightness(p, 2); }},
+    {Adjustment::Invert,   "invert",   invertColours},
+    {Adjustment::Mirror,   "mirror",   mirrorLeftRight},
+    {Adjustment::Flip,     "flip",     flipTopBottom},
+    {Adjustment::Rotate,   "rotate",   rotateQuarter},
+    {Adjustment::Blur,     "blur",     blur3x3},
+    {Adjustment::Sharpen,  "sharpen",  sharpen},
 }};
+// clang-format on
+
+const AdjustmentEntry& entryFor(Adjustment adjustment) {
+  return kAdjustments.at(static_cast<std::size_t>(adjustment));
+}
+
+// The table is indexed by the enumerator, so its rows must stay in enum order.
+constexpr bool rowsInEnumOrder() {
+  for (std::size_t i = 0; i < kAdjustments.size(); ++i) {
+    if (static_cast<std::size_t>(kAdjustments[i].adjustment) != i) return false;
+  }
+  return true;
+}
+static_assert(rowsInEnumOrder());
 
 }  // namespace
 
 OpResult applyAdjustment(Adjustment adjustment, const BitmapBytes& picture) {
-  switch (adjustment) {
-    case Adjustment::Gray:
-      return toGray(picture);
-    case Adjustment::Brighter:
-      return adjustBrightness(picture, 1);
-    case Adjustment::Darker:
-      return adjustBrightness(picture, 2);
-    case Adjustment::Invert:
-      return invertColours(picture);
-    case Adjustment::Mirror:
-      return mirrorLeftRight(picture);
-    case Adjustment::Flip:
-      return flipTopBottom(picture);
-    case Adjustment::Rotate:
-      return rotateQuarter(picture);
-    case Adjustment::Blur:
-      return blur3x3(picture);
-    case Adjustment::Sharpen:
-      return sharpen(picture);
-  }
-  return adjustBrightness(picture, 0);  // unreachable for valid enumerators: a plain copy
+  return entryFor(adjustment).operation(picture);
 }
 
 std::optional<Adjustment> adjustmentFromName(std::string_view name) {
@@ -61,10 +57,13 @@ std::optional<Adjustment> adjustmentFromName(std::string_view name) {
 }
 
 std::string_view adjustmentName(Adjustment adjustment) {
-  for (const auto& entry : kAdjustments) {
-    if (entry.adjustment == adjustment) return entry.name;
-  }
-  return {};
+  return entryFor(adjustment).name;
+}
+
+std::vector<std::string_view> adjustmentNames() {
+  std::vector<std::string_view> names;
+  for (const auto& entry : kAdjustments) names.push_back(entry.name);
+  return names;
 }
 
 kelvaro::Result<std::vector<Adjustment>, std::string> parseAdjustmentList(std::string_view list) {

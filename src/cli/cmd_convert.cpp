@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "compose/convert_image.h"
 #include "export/blp/encoder.h"
+#include "export/export_job.h"
 
 namespace kelvaro::cli {
 namespace {
@@ -43,7 +44,10 @@ int runConvert(const QStringList& args) {
   QCommandLineParser parser;
   parser.addPositionalArgument("IN", "picture to convert (BMP, JPEG or PNG)");
   parser.addPositionalArgument("OUT.blp", "BLP file to write");
-  parser.addOption({"quality", "JPEG quality 0..100 (default 85).", "Q", "85"});
+  parser.addOption(
+      {"quality",
+       QStringLiteral("JPEG quality 0..100 (default %1).").arg(exporting::kDefaultQuality), "Q",
+       QString::number(exporting::kDefaultQuality)});
   int exitCode = 0;
   if (!parseArguments(parser, "convert IN OUT.blp [--quality Q] [--force]", args, 2, &exitCode)) {
     return exitCode;

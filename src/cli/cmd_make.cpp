@@ -32,7 +32,6 @@ namespace {
 constexpr const char* kUsage =
     "make PICTURE... -o DIR [--overlay PICTURE2 --gradient N] [--adjust OPS] "
     "[--kinds btn,pasbtn,btnon,dis,infocard,type,levels | all] [--quality Q] [--name BASE] [-j N]";
-constexpr const char* kQualityBox = "BLP画质设置编辑框";
 constexpr int kMaxJobs = 64;
 
 struct MakeOptions {
@@ -41,7 +40,7 @@ struct MakeOptions {
   QString adjustText;
   QString kindsText;
   QSet<QString> kinds;
-  int quality = 85;
+  int quality = exporting::kDefaultQuality;
   QString name;  // empty: each picture's own name
   int jobs = 1;
 };
@@ -109,10 +108,10 @@ std::optional<MakeOptions> readOptions(const QCommandLineParser& parser, int* ex
 // level flags are all on or all off, as the auxiliary switch sets them.
 void selectKinds(runtime::Runtime& rt, const QSet<QString>& kinds) {
   for (const variants::IconVariant& kind : variants::catalogue()) {
-    if (!kind.checkBox.empty())
-      rt.board().setCheck(kind.checkBox, kinds.contains(runtime::toQString(kind.kindKey)) ? 1 : 0);
+    if (kind.checkBox)
+      rt.board().setCheck(*kind.checkBox, kinds.contains(runtime::toQString(kind.kindKey)) ? 1 : 0);
   }
-  rt.state().levelFlags.fill(kinds.contains(QStringLiteral("levels")) ? 1 : 0);
+  variants::selectLevelKinds(rt, kinds.contains(QStringLiteral("levels")));
 }
 
 // Rule: a picture's base name is --name, else its file name without the last extension.
@@ -129,7 +128,7 @@ bool makeIcons(const QString& picture, const MakeOptions& options) {
   if (!buildIcons(session, recipe, &exitCode)) return false;
   runtime::Runtime& rt = session.rt;
   selectKinds(rt, options.kinds);
-  session.board.setText(kQualityBox, QString::number(options.quality));
+  session.board.setText(controls::kQualityBox, QString::number(options.quality));
   session.dialogs.push(QDir(options.outputDir).filePath(baseNameFor(picture, options)));
 
   const exporting::ExportReport report = exporting::runExportJob(rt, exporting::builtInConverter());
@@ -211,7 +210,10 @@ int runMake(const QStringList& args) {
   addRecipeOptions(parser);
   parser.addOption(
       {"kinds", "Kinds to export: btn,pasbtn,btnon,dis,infocard,type,levels or all.", "LIST"});
-  parser.addOption({"quality", "BLP quality 0..100 (default 85).", "Q", "85"});
+  parser.addOption(
+      {"quality",
+       QStringLiteral("BLP quality 0..100 (default %1).").arg(exporting::kDefaultQuality), "Q",
+       QString::number(exporting::kDefaultQuality)});
   parser.addOption(
       {"name", "Base name of the files (default: the picture's name without extension).", "BASE"});
   parser.addOption({{"j", "jobs"}, "Worker processes (default 1).", "N", "1"});

@@ -13,7 +13,7 @@ namespace {
 // One file per preview canvas, named after the first kind it shows.
 std::vector<const variants::IconVariant*> previewKinds() {
   std::vector<const variants::IconVariant*> kinds;
-  std::set<std::string_view> seen;
+  std::set<runtime::ControlId> seen;
   for (const variants::IconVariant& variant : variants::catalogue()) {
     if (seen.insert(variant.previewCanvas).second) kinds.push_back(&variant);
   }

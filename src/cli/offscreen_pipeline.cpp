@@ -62,7 +62,7 @@ bool buildIcons(OffscreenSession& session, const PictureRecipe& recipe, int* exi
     return false;
   }
   if (recipe.overlay) {
-    rt.board().setSelection("组合框1", recipe.gradient - 1);
+    rt.board().setSelection(controls::kGradientCombo, recipe.gradient - 1);
     compose::selectGradient(rt);
   }
   compose::composePreliminary(rt);

@@ -9,16 +9,6 @@
 namespace kelvaro::compose {
 namespace {
 
-constexpr std::string_view kModeARadio = "单选框1";
-constexpr std::string_view kModeBRadio = "单选框2";
-constexpr std::string_view kGradientCombo = "组合框1";
-constexpr std::string_view kBackgroundCanvas = "画板1";
-constexpr std::string_view kOverlayCanvas = "画板2";
-constexpr std::string_view kMaskCanvas = "画板3";
-constexpr std::string_view kSingleCanvas = "画板17";
-constexpr std::string_view kPreliminaryCanvas = "画板4";
-constexpr std::string_view kWorkingCanvas = "画板5";
-
 constexpr int kGradientCount = 8;
 constexpr std::int32_t kBlack = 0;
 constexpr std::int32_t kWhite = 16777215;
@@ -37,8 +27,8 @@ bitmap::OpResult pumpedBlend(runtime::Runtime& rt, const bitmap::BitmapBytes& ba
 // returned, so a handler that ran inside the pump cannot see half a result.
 void putComposite(runtime::Runtime& rt, bitmap::OpResult composite) {
   if (!composite) return;
-  rt.board().setPicture(kPreliminaryCanvas, std::move(composite).value());
-  rt.board().setPicture(kWorkingCanvas, rt.board().picture(kPreliminaryCanvas));
+  rt.board().setPicture(controls::kPreliminaryCanvas, std::move(composite).value());
+  rt.board().setPicture(controls::kWorkingCanvas, rt.board().picture(controls::kPreliminaryCanvas));
 }
 
 }  // namespace
@@ -46,11 +36,12 @@ void putComposite(runtime::Runtime& rt, bitmap::OpResult composite) {
 // Switches to Mode A and, for items 0 to 7, fills the whole mask canvas with
 // the gradient of direction index + 1 from black to white.
 void selectGradient(runtime::Runtime& rt) {
-  rt.board().setCheck(kModeARadio, 1);
-  const int index = rt.board().selection(kGradientCombo);
+  rt.board().setCheck(controls::kModeARadio, 1);
+  const int index = rt.board().selection(controls::kGradientCombo);
   if (index < 0 || index >= kGradientCount) return;
-  const QSize size = rt.board().canvas(kMaskCanvas).size();
-  rt.fillGradient(kMaskCanvas, 0, 0, size.width(), size.height(), index + 1, kBlack, kWhite);
+  const QSize size = rt.board().canvas(controls::kMaskCanvas).size();
+  rt.fillGradient(controls::kMaskCanvas, 0, 0, size.width(), size.height(), index + 1, kBlack,
+                  kWhite);
 }
 
 // Mode A (background and overlay through the mask), then Mode B (the single
@@ -58,23 +49,23 @@ void selectGradient(runtime::Runtime& rt) {
 // on snapshots of what the canvases show; with both radios on, Mode B's
 // composite is the one left.
 void composePreliminary(runtime::Runtime& rt) {
-  if (rt.board().check(kModeARadio) == 1) {
-    const bitmap::BitmapBytes background = rt.snapshotCanvas(kBackgroundCanvas);
-    const bitmap::BitmapBytes overlay = rt.snapshotCanvas(kOverlayCanvas);
-    const bitmap::BitmapBytes mask = rt.snapshotCanvas(kMaskCanvas);
+  if (rt.board().check(controls::kModeARadio) == 1) {
+    const bitmap::BitmapBytes background = rt.snapshotCanvas(controls::kBackgroundCanvas);
+    const bitmap::BitmapBytes overlay = rt.snapshotCanvas(controls::kOverlayCanvas);
+    const bitmap::BitmapBytes mask = rt.snapshotCanvas(controls::kMaskCanvas);
     putComposite(rt, pumpedBlend(rt, background, overlay, mask));
   }
-  if (rt.board().check(kModeBRadio) == 1) {
-    const bitmap::BitmapBytes base = rt.snapshotCanvas(kSingleCanvas);
-    const bitmap::BitmapBytes overlay = rt.snapshotCanvas(kSingleCanvas);
-    const bitmap::BitmapBytes mask = rt.snapshotCanvas(kSingleCanvas);
+  if (rt.board().check(controls::kModeBRadio) == 1) {
+    const bitmap::BitmapBytes base = rt.snapshotCanvas(controls::kSingleCanvas);
+    const bitmap::BitmapBytes overlay = rt.snapshotCanvas(controls::kSingleCanvas);
+    const bitmap::BitmapBytes mask = rt.snapshotCanvas(controls::kSingleCanvas);
     putComposite(rt, pumpedBlend(rt, base, overlay, mask));
   }
 }
 
 // Puts the preliminary composite back on the working canvas.
 void resetWorking(runtime::Runtime& rt) {
-  rt.board().setPicture(kWorkingCanvas, rt.board().picture(kPreliminaryCanvas));
+  rt.board().setPicture(controls::kWorkingCanvas, rt.board().picture(controls::kPreliminaryCanvas));
 }
 
 }  // namespace kelvaro::compose

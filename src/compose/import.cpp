@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <span>
-#include <string_view>
 
 #include "compose/convert_image.h"
 #include "runtime/texts.h"
@@ -11,27 +10,27 @@
 namespace kelvaro::compose {
 namespace {
 
-constexpr std::string_view kModeARadio = "单选框1";
-constexpr std::string_view kModeBRadio = "单选框2";
-constexpr std::string_view kStatusBox = "编辑框2";
+using namespace controls;
+using runtime::ControlId;
 
-constexpr std::string_view kEmptiedByModeA[] = {"画板17", "画板4", "画板5"};
-constexpr std::string_view kEmptiedByModeB[] = {"画板1", "画板2", "画板4", "画板5"};
+constexpr ControlId kEmptiedByModeA[] = {kSingleCanvas, kPreliminaryCanvas, kWorkingCanvas};
+constexpr ControlId kEmptiedByModeB[] = {kBackgroundCanvas, kOverlayCanvas, kPreliminaryCanvas,
+                                         kWorkingCanvas};
 
 // One row of the import table: what a button switches, empties and fills.
 struct ImportRow {
-  std::string_view radioOn;
-  std::string_view radioOff;
-  std::span<const std::string_view> emptied;  // in this order
+  ControlId radioOn;
+  ControlId radioOff;
+  std::span<const ControlId> emptied;  // in this order
   const char* status;
-  std::string_view dialog;
-  std::string_view target;
+  ControlId dialog;
+  ControlId target;
 };
 
 // clang-format off
-constexpr ImportRow kBackgroundRow{kModeARadio, kModeBRadio, kEmptiedByModeA, texts::kStatusModeA, "选取背景通用对话框", "画板1"};
-constexpr ImportRow kOverlayRow   {kModeARadio, kModeBRadio, kEmptiedByModeA, texts::kStatusModeA, "选取叠加通用对话框", "画板2"};
-constexpr ImportRow kSingleRow    {kModeBRadio, kModeARadio, kEmptiedByModeB, texts::kStatusModeB, "选取导入通用对话框", "画板17"};
+constexpr ImportRow kBackgroundRow{kModeARadio, kModeBRadio, kEmptiedByModeA, texts::kStatusModeA, kBackgroundDialog, kBackgroundCanvas};
+constexpr ImportRow kOverlayRow   {kModeARadio, kModeBRadio, kEmptiedByModeA, texts::kStatusModeA, kOverlayDialog, kOverlayCanvas};
+constexpr ImportRow kSingleRow    {kModeBRadio, kModeARadio, kEmptiedByModeB, texts::kStatusModeB, kSingleDialog, kSingleCanvas};
 // clang-format on
 
 const ImportRow& rowFor(ImportTarget target) {
@@ -53,7 +52,7 @@ void chooseMode(runtime::Runtime& rt, const ImportRow& row) {
   runtime::Board& board = rt.board();
   board.setCheck(row.radioOn, 1);
   board.setCheck(row.radioOff, 0);
-  for (std::string_view canvas : row.emptied) board.setPicture(canvas, {});
+  for (ControlId canvas : row.emptied) board.setPicture(canvas, {});
   board.setText(kStatusBox, QString::fromUtf8(row.status));
 }
 

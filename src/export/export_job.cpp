@@ -12,10 +12,6 @@
 namespace kelvaro::exporting {
 namespace {
 
-constexpr const char* kStatusBox = "编辑框2";
-constexpr const char* kSaveDialog = "保存结果通用对话框";
-constexpr const char* kNameCarrier = "编辑框3";
-constexpr const char* kQualityBox = "BLP画质设置编辑框";
 constexpr std::int32_t kModeBmpToBlp = 2;
 constexpr int kLastSlot = 28;
 
@@ -60,7 +56,7 @@ Result<runtime::Done, runtime::FileError> writePrivateFile(const QString& path,
 
 // Phase 1, rule: in slot order, each kind selected at that moment is
 // snapshotted at its canvas's own size into the private folder, its bare BMP
-// name shown in 编辑框3, and its slot marked for phase 2. Nothing is written
+// name shown in the name carrier box, and its slot marked for phase 2. Nothing is written
 // in a folder of the user's.
 void writeTemporaryBitmaps(runtime::Runtime& rt, const QTemporaryDir& privateFolder,
                            ExportReport& report) {
@@ -70,8 +66,8 @@ void writeTemporaryBitmaps(runtime::Runtime& rt, const QTemporaryDir& privateFol
     if (!kind.isSelected(rt)) continue;
     const runtime::Bytes bitmap = rt.snapshotCanvas(kind.previewCanvas);
     const QString stem = kind.stem(base);
-    rt.board().setText(kNameCarrier, stem + QStringLiteral(".bmp"));
-    const QString tempPath = privateFolder.filePath(rt.board().text(kNameCarrier));
+    rt.board().setText(controls::kNameCarrierBox, stem + QStringLiteral(".bmp"));
+    const QString tempPath = privateFolder.filePath(rt.board().text(controls::kNameCarrierBox));
     auto written = writePrivateFile(tempPath, bitmap);
     if (!written) {
       recordFailure(report, kind.slot, stem,
@@ -88,7 +84,7 @@ void writeTemporaryBitmaps(runtime::Runtime& rt, const QTemporaryDir& privateFol
 // Rule: the quality is the whole number in the quality box; the converter
 // clamps it, but text that is no number is refused rather than read as 0.
 Result<std::int32_t, ExportError> qualityFromBox(runtime::Runtime& rt) {
-  const QString text = rt.board().text(kQualityBox);
+  const QString text = rt.board().text(controls::kQualityBox);
   bool ok = false;
   const int quality = text.trimmed().toInt(&ok);
   if (!ok) return fail(ExportError{ExportErrorCode::BadQuality, std::nullopt, 0, text});
@@ -194,8 +190,8 @@ void prepareConfirmedExport(runtime::Runtime& rt, const QTemporaryDir& privateFo
 
 ExportReport runExportJob(runtime::Runtime& rt, const Converter& converter) {
   ExportReport report;
-  rt.board().setText(kStatusBox, tr(texts::kStatusExportStart));
-  report.confirmed = rt.showOpenDialog(kSaveDialog) == 1;
+  rt.board().setText(controls::kStatusBox, tr(texts::kStatusExportStart));
+  report.confirmed = rt.showOpenDialog(controls::kSaveDialog) == 1;
   {
     // Removed with everything in it when this block ends, failure or not.
     std::optional<QTemporaryDir> privateFolder;
@@ -207,7 +203,8 @@ ExportReport runExportJob(runtime::Runtime& rt, const Converter& converter) {
   }
   rt.state().exportState.folderMade = 0;
   const bool failed = report.folderError.has_value() || !report.failures.empty();
-  rt.board().setText(kStatusBox, tr(failed ? texts::kStatusExportFailed : texts::kStatusExportEnd));
+  rt.board().setText(controls::kStatusBox,
+                     tr(failed ? texts::kStatusExportFailed : texts::kStatusExportEnd));
   if (failed) rt.reportError(failureMessage(report));
   return report;
 }

@@ -21,6 +21,13 @@
 
 namespace kelvaro::exporting {
 
+// The quality box's initial value, which the command line takes by default too.
+inline constexpr int kDefaultQuality = [] {
+  int value = 0;
+  for (char digit : controls::kQualityBox.spec().text) value = value * 10 + (digit - '0');
+  return value;
+}();
+
 // The contract of the converter library's PicConv: mode 2 turns the `length`
 // bytes of a BMP file at `source` into a BLP file. With a null `destination` it
 // returns the size N and writes nothing; with one, which the caller allocates
@@ -74,9 +81,9 @@ struct ExportReport {
   bool complete() const { return confirmed && !folderError && failures.empty(); }
 };
 
-// The click handler of 将已选图标保存至: status text, save dialog, output folder,
-// phase 1 (snapshots in slot order), phase 2 (conversion with the quality of
-// BLP画质设置编辑框), every slot's `selected` back to 0, closing status text and,
+// The click handler of the export button: status text, save dialog, output folder,
+// phase 1 (snapshots in slot order), phase 2 (conversion with the quality of the
+// quality box), every slot's `selected` back to 0, closing status text and,
 // when anything failed, one message listing the kinds and why.
 void exportSelected(runtime::Runtime& rt);
 // The same job with the converter given and the outcome returned, for the
@@ -85,7 +92,7 @@ ExportReport runExportJob(runtime::Runtime& rt, const Converter& converter);
 
 // Cuts the save dialog's confirmed path at its last '/' into saveDirectory
 // (with the '/') and baseName (as typed, extension included) and shows both,
-// in native separators, in 路径编辑框 and 名称编辑框. A path without '/' leaves
+// in native separators, in the path box and the name box. A path without '/' leaves
 // everything as it was.
 void splitSavePath(runtime::Runtime& rt);
 

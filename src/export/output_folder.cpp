@@ -10,10 +10,6 @@
 namespace kelvaro::exporting {
 namespace {
 
-constexpr const char* kSaveDialog = "保存结果通用对话框";
-constexpr const char* kPathBox = "路径编辑框";
-constexpr const char* kNameBox = "名称编辑框";
-
 // Past this many folders of one name and second something is wrong; give up
 // rather than loop.
 constexpr int kMaxFolderAttempts = 1000;
@@ -32,14 +28,14 @@ MakeDir makeDirectory(const QString& path, std::error_code& ec) {
 }  // namespace
 
 void splitSavePath(runtime::Runtime& rt) {
-  const QString path = QDir::fromNativeSeparators(rt.board().fileName(kSaveDialog));
+  const QString path = QDir::fromNativeSeparators(rt.board().fileName(controls::kSaveDialog));
   const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
   if (slash < 0) return;
   runtime::ExportState& names = rt.state().exportState;
   names.saveDirectory = path.left(slash + 1);
   names.baseName = path.mid(slash + 1);
-  rt.board().setText(kPathBox, QDir::toNativeSeparators(names.saveDirectory));
-  rt.board().setText(kNameBox, names.baseName);
+  rt.board().setText(controls::kPathBox, QDir::toNativeSeparators(names.saveDirectory));
+  rt.board().setText(controls::kNameBox, names.baseName);
 }
 
 QString folderTimeText(const QDateTime& time) {

@@ -6,10 +6,13 @@
 namespace kelvaro::runtime {
 namespace {
 
+// Asking a control for a value of another kind (the text of a canvas) is a
+// programming error.
 template <class Map>
-auto& entry(Map& map, std::string_view name) {
-  auto it = map.find(name);
-  if (it == map.end()) throw std::logic_error("no such control: " + std::string(name));
+auto& entry(Map& map, ControlId id) {
+  auto it = map.find(id);
+  if (it == map.end())
+    throw std::logic_error("control " + std::string(id.layoutName()) + " holds no such value");
   return it->second;
 }
 
@@ -23,8 +26,8 @@ Bytes readAsset(std::string_view relativePath) {
 }
 
 Board::Board() {
-  for (const ControlSpec& control : controlTable()) {
-    const std::string name(control.name);
+  for (ControlId name : kAllControls) {
+    const ControlSpec& control = name.spec();
     switch (control.kind) {
       case ControlKind::Canvas: {
         const auto placement =
@@ -56,58 +59,58 @@ Board::Board() {
   }
 }
 
-Canvas& Board::canvas(std::string_view name) {
+Canvas& Board::canvas(ControlId name) {
   return entry(canvases_, name);
 }
-const Canvas& Board::canvas(std::string_view name) const {
+const Canvas& Board::canvas(ControlId name) const {
   return entry(canvases_, name);
 }
-bool Board::hasCanvas(std::string_view name) const {
+bool Board::hasCanvas(ControlId name) const {
   return canvases_.contains(name);
 }
 
-Bytes Board::picture(std::string_view name) const {
+Bytes Board::picture(ControlId name) const {
   if (auto it = pictureBoxes_.find(name); it != pictureBoxes_.end()) return it->second;
   return canvas(name).picture();
 }
 
-void Board::setPicture(std::string_view name, Bytes bytes) {
+void Board::setPicture(ControlId name, Bytes bytes) {
   canvas(name).setPicture(std::move(bytes));
   notify(name);
 }
 
-void Board::layerChanged(std::string_view name) {
+void Board::layerChanged(ControlId name) {
   notify(name);
 }
 
-QString Board::text(std::string_view name) const {
+QString Board::text(ControlId name) const {
   return entry(texts_, name);
 }
-void Board::setText(std::string_view name, const QString& text) {
+void Board::setText(ControlId name, const QString& text) {
   entry(texts_, name) = text;
   notify(name);
 }
 
-int Board::check(std::string_view name) const {
+int Board::check(ControlId name) const {
   return entry(checks_, name);
 }
-void Board::setCheck(std::string_view name, int state) {
+void Board::setCheck(ControlId name, int state) {
   entry(checks_, name) = state;
   notify(name);
 }
 
-int Board::selection(std::string_view name) const {
+int Board::selection(ControlId name) const {
   return entry(selections_, name);
 }
-void Board::setSelection(std::string_view name, int index) {
+void Board::setSelection(ControlId name, int index) {
   entry(selections_, name) = index;
   notify(name);
 }
 
-QString Board::fileName(std::string_view name) const {
+QString Board::fileName(ControlId name) const {
   return entry(fileNames_, name);
 }
-void Board::setFileName(std::string_view name, const QString& path) {
+void Board::setFileName(ControlId name, const QString& path) {
   entry(fileNames_, name) = path;
 }
 
@@ -121,8 +124,8 @@ void Board::setWindowState(int state) {
   emit windowChanged();
 }
 
-void Board::notify(std::string_view name) {
-  emit changed(toQString(name));
+void Board::notify(ControlId name) {
+  emit changed(name);
 }
 
 }  // namespace kelvaro::runtime

@@ -1,5 +1,5 @@
-// The board: the state of every control of the main window, by its layout
-// name. Widgets show it and handlers change it; nothing else holds truth.
+// The board: the state of every control of the main window, by its id.
+// Widgets show it and handlers change it; nothing else holds truth.
 #pragma once
 
 #include <QObject>
@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "runtime/canvas.h"
-#include "runtime/control_table.h"
+#include "runtime/control_ids.h"
 
 namespace kelvaro::runtime {
 
@@ -25,31 +25,31 @@ class Board : public QObject {
   // texts, states and pictures (templates and masks from the assets).
   Board();
 
-  Canvas& canvas(std::string_view name);
-  const Canvas& canvas(std::string_view name) const;
-  bool hasCanvas(std::string_view name) const;
+  Canvas& canvas(ControlId id);
+  const Canvas& canvas(ControlId id) const;
+  bool hasCanvas(ControlId id) const;
 
   // Canvas or picture box picture: exactly the bytes last written, or empty.
-  Bytes picture(std::string_view name) const;
-  void setPicture(std::string_view name, Bytes bytes);
+  Bytes picture(ControlId id) const;
+  void setPicture(ControlId id, Bytes bytes);
   // Tells the views that a canvas's drawing layer changed.
-  void layerChanged(std::string_view name);
+  void layerChanged(ControlId id);
 
   // Edit box text, button caption, label text.
-  QString text(std::string_view name) const;
-  void setText(std::string_view name, const QString& text);
+  QString text(ControlId id) const;
+  void setText(ControlId id, const QString& text);
 
   // Check box and radio box: 1 on, 0 off.
-  int check(std::string_view name) const;
-  void setCheck(std::string_view name, int state);
+  int check(ControlId id) const;
+  void setCheck(ControlId id, int state);
 
   // Combo box selection, 0-based, -1 for none.
-  int selection(std::string_view name) const;
-  void setSelection(std::string_view name, int index);
+  int selection(ControlId id) const;
+  void setSelection(ControlId id, int index);
 
   // Common dialog file name.
-  QString fileName(std::string_view name) const;
-  void setFileName(std::string_view name, const QString& path);
+  QString fileName(ControlId id) const;
+  void setFileName(ControlId id, const QString& path);
 
   int windowHeight() const { return windowHeight_; }
   void setWindowHeight(int height);
@@ -57,18 +57,18 @@ class Board : public QObject {
   void setWindowState(int state);
 
  signals:
-  void changed(const QString& name);
+  void changed(kelvaro::runtime::ControlId id);
   void windowChanged();
 
  private:
-  void notify(std::string_view name);
+  void notify(ControlId id);
 
-  std::map<std::string, Canvas, std::less<>> canvases_;
-  std::map<std::string, Bytes, std::less<>> pictureBoxes_;
-  std::map<std::string, QString, std::less<>> texts_;
-  std::map<std::string, int, std::less<>> checks_;
-  std::map<std::string, int, std::less<>> selections_;
-  std::map<std::string, QString, std::less<>> fileNames_;
+  std::map<ControlId, Canvas> canvases_;
+  std::map<ControlId, Bytes> pictureBoxes_;
+  std::map<ControlId, QString> texts_;
+  std::map<ControlId, int> checks_;
+  std::map<ControlId, int> selections_;
+  std::map<ControlId, QString> fileNames_;
   int windowHeight_ = kFullHeight;
   int windowState_ = 0;
 };

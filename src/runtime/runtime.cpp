@@ -27,13 +27,13 @@ void Runtime::unloadPicture(int handle) {
   handles_.erase(handle);
 }
 
-void Runtime::clearCanvas(std::string_view canvas) {
+void Runtime::clearCanvas(ControlId canvas) {
   board_.canvas(canvas).clearLayer();
   board_.layerChanged(canvas);
 }
 
-void Runtime::drawPicture(std::string_view canvas, int handle, int left, int top, int width,
-                          int height, std::optional<std::int32_t> mode) {
+void Runtime::drawPicture(ControlId canvas, int handle, int left, int top, int width, int height,
+                          std::optional<std::int32_t> mode) {
   auto it = handles_.find(handle);
   if (it == handles_.end()) return;
   std::optional<QRgb> transparent;
@@ -42,18 +42,18 @@ void Runtime::drawPicture(std::string_view canvas, int handle, int left, int top
   board_.layerChanged(canvas);
 }
 
-Bytes Runtime::snapshotCanvas(std::string_view canvas, std::optional<QSize> size) {
+Bytes Runtime::snapshotCanvas(ControlId canvas, std::optional<QSize> size) {
   return encodeBmp24(board_.canvas(canvas).look(size));
 }
 
-void Runtime::fillGradient(std::string_view canvas, int left, int top, int width, int height,
+void Runtime::fillGradient(ControlId canvas, int left, int top, int width, int height,
                            int direction, std::int32_t from, std::int32_t to) {
   fillGradientOnLayer(board_.canvas(canvas), QRect(left, top, width, height), direction,
                       fromColourValue(from), fromColourValue(to));
   board_.layerChanged(canvas);
 }
 
-void Runtime::openLink(std::string_view hyperlinkBox) {
+void Runtime::openLink(ControlId hyperlinkBox) {
   if (services_.links == nullptr) return;
   const QString address = board_.text(hyperlinkBox);
   QUrl url = QUrl::fromUserInput(address);
@@ -72,10 +72,9 @@ void Runtime::openLink(std::string_view hyperlinkBox) {
   services_.links->open(url);
 }
 
-int Runtime::showOpenDialog(std::string_view dialog) {
+int Runtime::showOpenDialog(ControlId dialog) {
   if (services_.dialogs == nullptr) return 0;
-  const ControlSpec* row = findControl(dialog);
-  if (row == nullptr) return 0;
+  const ControlSpec* row = &dialog.spec();
   DialogRequest request;
   request.title = toQString(row->text);
   request.save = row->kind == ControlKind::SaveDialog;

@@ -34,17 +34,17 @@ class Runtime {
   void unloadPicture(int handle);
   std::size_t liveHandles() const { return handles_.size(); }
 
-  void clearCanvas(std::string_view canvas);
+  void clearCanvas(ControlId canvas);
   // mode -c leaves source pixels of colour c (a colourValue) undrawn.
-  void drawPicture(std::string_view canvas, int handle, int left, int top, int width, int height,
+  void drawPicture(ControlId canvas, int handle, int left, int top, int width, int height,
                    std::optional<std::int32_t> mode = std::nullopt);
-  Bytes snapshotCanvas(std::string_view canvas, std::optional<QSize> size = std::nullopt);
-  void fillGradient(std::string_view canvas, int left, int top, int width, int height,
-                    int direction, std::int32_t from, std::int32_t to);
+  Bytes snapshotCanvas(ControlId canvas, std::optional<QSize> size = std::nullopt);
+  void fillGradient(ControlId canvas, int left, int top, int width, int height, int direction,
+                    std::int32_t from, std::int32_t to);
 
-  void openLink(std::string_view hyperlinkBox);
+  void openLink(ControlId hyperlinkBox);
   // 1 when the user confirmed; the dialog's file name then holds the path.
-  int showOpenDialog(std::string_view dialog);
+  int showOpenDialog(ControlId dialog);
   void loadWindow(WindowId window, bool modal);
   void destroyWindow(WindowId window);
   void processEvents();

@@ -1,45 +1,55 @@
 #include "variants/catalogue.h"
 
+#include <algorithm>
 #include <iterator>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace kelvaro::variants {
 namespace {
 
+using namespace controls;
+
+constexpr std::optional<runtime::ControlId> kNoCheck;
+
+// The build steps: 1 BTN, 2 PASBTN, 3 BTN...ON, 4 the shrink (no kind of its
+// own), 5 INFOCARD, 6 TYPE, 7 the disabled kinds, 8 the level icons, 9 the
+// disabled level icons, which darken the level icons of step 8.
 // clang-format off
-const IconVariant kCatalogue[] = {
-    { 1, "BTN", "", "画板11", "选择框1",  0, "btn"},
-    { 2, "PASBTN", "", "画板12", "选择框2",  0, "pasbtn"},
-    { 3, "DISBTN", "", "画板13", "选择框4",  0, "dis"},
-    { 4, "DISPASBTN", "", "画板13", "选择框4",  0, "dis"},
-    { 5, "DISBTN", "ON", "画板13", "选择框4",  0, "dis"},
-    { 6, "BTN", "ON", "画板14", "选择框3",  0, "btnon"},
-    { 7, "INFOCARD", "", "画板15", "选择框5",  0, "infocard"},
-    { 8, "TYPE", "", "画板16", "选择框6",  0, "type"},
-    { 9, "BTNLV1", "", "LVBTN1", "",  1, "levels"},
-    {10, "BTNLV2", "", "LVBTN2", "",  2, "levels"},
-    {11, "BTNLV3", "", "LVBTN3", "",  3, "levels"},
-    {12, "BTNLV4", "", "LVBTN4", "",  4, "levels"},
-    {13, "BTNLV5", "", "LVBTN5", "",  5, "levels"},
-    {14, "BTNLV6", "", "LVBTN6", "",  6, "levels"},
-    {15, "BTNLV7", "", "LVBTN7", "",  7, "levels"},
-    {16, "BTNLV8", "", "LVBTN8", "",  8, "levels"},
-    {17, "BTNLV9", "", "LVBTN9", "",  9, "levels"},
-    {18, "BTNLV10", "", "LVBTN10", "", 10, "levels"},
-    {19, "DISBTNLV1", "", "LVDISBTN1", "", 11, "levels"},
-    {20, "DISBTNLV2", "", "LVDISBTN2", "", 12, "levels"},
-    {21, "DISBTNLV3", "", "LVDISBTN3", "", 13, "levels"},
-    {22, "DISBTNLV4", "", "LVDISBTN4", "", 14, "levels"},
-    {23, "DISBTNLV5", "", "LVDISBTN5", "", 15, "levels"},
-    {24, "DISBTNLV6", "", "LVDISBTN6", "", 16, "levels"},
-    {25, "DISBTNLV7", "", "LVDISBTN7", "", 17, "levels"},
-    {26, "DISBTNLV8", "", "LVDISBTN8", "", 18, "levels"},
-    {27, "DISBTNLV9", "", "LVDISBTN9", "", 19, "levels"},
-    {28, "DISBTNLV10", "", "LVDISBTN10", "", 20, "levels"},
+constexpr IconVariant kCatalogue[] = {
+    { 1, "BTN", "", kBtnPreview, kBtnCheck,  0, "btn", 1, Drawing::Frame, kBtnFrame, kWorkingCanvas},
+    { 2, "PASBTN", "", kPasbtnPreview, kPasbtnCheck,  0, "pasbtn", 2, Drawing::Mask, kPasbtnMaskCanvas, kWorkingCanvas},
+    { 3, "DISBTN", "", kDisbtnPreview, kDisCheck,  0, "dis", 7, Drawing::Mask, kDisbtnMaskCanvas, kWorkingCanvas},
+    { 4, "DISPASBTN", "", kDisbtnPreview, kDisCheck,  0, "dis", 7, Drawing::Mask, kDisbtnMaskCanvas, kWorkingCanvas},
+    { 5, "DISBTN", "ON", kDisbtnPreview, kDisCheck,  0, "dis", 7, Drawing::Mask, kDisbtnMaskCanvas, kWorkingCanvas},
+    { 6, "BTN", "ON", kBtnOnPreview, kBtnOnCheck,  0, "btnon", 3, Drawing::Frame, kOnFrame, kWorkingCanvas},
+    { 7, "INFOCARD", "", kInfocardPreview, kInfocardCheck,  0, "infocard", 5, Drawing::ShrunkFrame, kInfocardFrame, kWorkingCanvas},
+    { 8, "TYPE", "", kTypePreview, kTypeCheck,  0, "type", 6, Drawing::ShrunkFrame, kTypeFrame, kWorkingCanvas},
+    { 9, "BTNLV1", "", kLevelPreviews[0], kNoCheck,  1, "levels", 8, Drawing::Frame, kLevelFrames[0], kWorkingCanvas},
+    {10, "BTNLV2", "", kLevelPreviews[1], kNoCheck,  2, "levels", 8, Drawing::Frame, kLevelFrames[1], kWorkingCanvas},
+    {11, "BTNLV3", "", kLevelPreviews[2], kNoCheck,  3, "levels", 8, Drawing::Frame, kLevelFrames[2], kWorkingCanvas},
+    {12, "BTNLV4", "", kLevelPreviews[3], kNoCheck,  4, "levels", 8, Drawing::Frame, kLevelFrames[3], kWorkingCanvas},
+    {13, "BTNLV5", "", kLevelPreviews[4], kNoCheck,  5, "levels", 8, Drawing::Frame, kLevelFrames[4], kWorkingCanvas},
+    {14, "BTNLV6", "", kLevelPreviews[5], kNoCheck,  6, "levels", 8, Drawing::Frame, kLevelFrames[5], kWorkingCanvas},
+    {15, "BTNLV7", "", kLevelPreviews[6], kNoCheck,  7, "levels", 8, Drawing::Frame, kLevelFrames[6], kWorkingCanvas},
+    {16, "BTNLV8", "", kLevelPreviews[7], kNoCheck,  8, "levels", 8, Drawing::Frame, kLevelFrames[7], kWorkingCanvas},
+    {17, "BTNLV9", "", kLevelPreviews[8], kNoCheck,  9, "levels", 8, Drawing::Frame, kLevelFrames[8], kWorkingCanvas},
+    {18, "BTNLV10", "", kLevelPreviews[9], kNoCheck, 10, "levels", 8, Drawing::Frame, kLevelFrames[9], kWorkingCanvas},
+    {19, "DISBTNLV1", "", kDisabledLevelPreviews[0], kNoCheck, 11, "levels", 9, Drawing::Mask, kDisbtnMaskCanvas, kLevelPreviews[0]},
+    {20, "DISBTNLV2", "", kDisabledLevelPreviews[1], kNoCheck, 12, "levels", 9, Drawing::Mask, kDisbtnMaskCanvas, kLevelPreviews[1]},
+    {21, "DISBTNLV3", "", kDisabledLevelPreviews[2], kNoCheck, 13, "levels", 9, Drawing::Mask, kDisbtnMaskCanvas, kLevelPreviews[2]},
+    {22, "DISBTNLV4", "", kDisabledLevelPreviews[3], kNoCheck, 14, "levels", 9, Drawing::Mask, kDisbtnMaskCanvas, kLevelPreviews[3]},
+    {23, "DISBTNLV5", "", kDisabledLevelPreviews[4], kNoCheck, 15, "levels", 9, Drawing::Mask, kDisbtnMaskCanvas, kLevelPreviews[4]},
+    {24, "DISBTNLV6", "", kDisabledLevelPreviews[5], kNoCheck, 16, "levels", 9, Drawing::Mask, kDisbtnMaskCanvas, kLevelPreviews[5]},
+    {25, "DISBTNLV7", "", kDisabledLevelPreviews[6], kNoCheck, 17, "levels", 9, Drawing::Mask, kDisbtnMaskCanvas, kLevelPreviews[6]},
+    {26, "DISBTNLV8", "", kDisabledLevelPreviews[7], kNoCheck, 18, "levels", 9, Drawing::Mask, kDisbtnMaskCanvas, kLevelPreviews[7]},
+    {27, "DISBTNLV9", "", kDisabledLevelPreviews[8], kNoCheck, 19, "levels", 9, Drawing::Mask, kDisbtnMaskCanvas, kLevelPreviews[8]},
+    {28, "DISBTNLV10", "", kDisabledLevelPreviews[9], kNoCheck, 20, "levels", 9, Drawing::Mask, kDisbtnMaskCanvas, kLevelPreviews[9]},
 };
 // clang-format on
 
-static_assert(std::size(kCatalogue) == 28);
+static_assert(std::size(kCatalogue) == kKindCount);
 
 }  // namespace
 
@@ -49,7 +59,7 @@ QString IconVariant::stem(const QString& baseName) const {
 
 bool IconVariant::isSelected(runtime::Runtime& rt) const {
   if (levelFlag > 0) return rt.state().levelFlags[static_cast<std::size_t>(levelFlag - 1)] == 1;
-  return rt.board().check(checkBox) == 1;
+  return checkBox && rt.board().check(*checkBox) == 1;
 }
 
 std::span<const IconVariant> catalogue() {
@@ -57,13 +67,26 @@ std::span<const IconVariant> catalogue() {
 }
 
 const IconVariant& variantBySlot(int slot) {
-  if (slot < 1 || slot > 28)
+  if (slot < 1 || slot > kKindCount)
     throw std::out_of_range("no icon kind in slot " + std::to_string(slot));
   return kCatalogue[slot - 1];
 }
 
 QString previewName(const IconVariant& variant) {
   return variant.stem(QString());
+}
+
+std::vector<std::string_view> kindKeys() {
+  std::vector<std::string_view> keys;
+  for (const IconVariant& kind : kCatalogue) {
+    if (std::find(keys.begin(), keys.end(), kind.kindKey) == keys.end())
+      keys.push_back(kind.kindKey);
+  }
+  return keys;
+}
+
+void selectLevelKinds(runtime::Runtime& rt, bool selected) {
+  rt.state().levelFlags.fill(selected ? 1 : 0);
 }
 
 }  // namespace kelvaro::variants

@@ -1,24 +1,41 @@
 // The 28 icon kinds: one constant table that the preview builder, the export,
-// the command line and the tests all read.
+// the command line and the tests all read. A row says where a kind is shown,
+// what selects it for export, its name on the command line and how its
+// preview is drawn; adding a kind means one row and its art.
 #pragma once
+
+#include <QString>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
 
 #include "runtime/runtime.h"
 
-#include <QString>
-
-#include <span>
-#include <string_view>
-
 namespace kelvaro::variants {
 
+inline constexpr int kKindCount = 28;
+
+enum class Drawing {
+  Frame,        // the working picture, then the frame drawn over it
+  ShrunkFrame,  // the whole working picture shrunk into 55 by 55, then the frame
+  Mask,         // the source canvas's look multiplied by the mask canvas's look
+};
+
 struct IconVariant {
-  int slot;                        // 1..28: export order and index of the slot tables
+  int slot;  // 1..28: export order and index of the slot tables
   std::string_view prefix;
   std::string_view suffix;
-  std::string_view previewCanvas;
-  std::string_view checkBox;       // selector: a check box, or empty for a level flag
-  int levelFlag;                   // selector: level flag 1..20, or 0 for a check box
-  std::string_view kindKey;        // its name on the command line (--kinds)
+  runtime::ControlId previewCanvas;
+  std::optional<runtime::ControlId> checkBox;  // selector: a check box, or none for a level flag
+  int levelFlag;                               // selector: level flag 1..20, or 0 for a check box
+  std::string_view kindKey;                    // its name on the command line (--kinds)
+  // Previews are built in ascending steps, later steps reading canvases that
+  // earlier ones wrote; kinds sharing a preview canvas draw it once.
+  int buildStep;
+  Drawing drawing;
+  runtime::ControlId art;     // Frame, ShrunkFrame: the frame; Mask: the mask canvas
+  runtime::ControlId source;  // Mask: the canvas darkened; frames: the working canvas
 
   // prefix + baseName + suffix.
   QString stem(const QString& baseName) const;
@@ -32,5 +49,12 @@ const IconVariant& variantBySlot(int slot);
 // The preview picture files of the command line: the kind's name without a
 // base name ("BTN", "DISBTNON", "BTNLV3"), one per preview canvas.
 QString previewName(const IconVariant& variant);
+
+// The kinds' names on the command line, in catalogue order, each once.
+std::vector<std::string_view> kindKeys();
+
+// The level kinds are selected all together: the auxiliary area's switch and
+// the command line's "levels" turn their twenty flags on or off.
+void selectLevelKinds(runtime::Runtime& rt, bool selected);
 
 }  // namespace kelvaro::variants

@@ -44,43 +44,44 @@ class ShellTest : public QObject {
     QCOMPARE(shell.mainWindow().pos(), QPoint(50, 50));
     QCOMPARE(shell.mainWindow().windowTitle(), QString("Kelvaro"));
     QVERIFY(shell.mainWindow().windowFlags() & Qt::FramelessWindowHint);
-    for (const runtime::ControlSpec& row : runtime::controlTable()) {
+    for (runtime::ControlId id : runtime::kAllControls) {
+      const runtime::ControlSpec& row = id.spec();
       const bool dialog = row.kind == runtime::ControlKind::OpenDialog || row.kind == runtime::ControlKind::SaveDialog;
-      QVERIFY2(dialog || shell.mainWindow().control(QString::fromUtf8(row.name.data(), row.name.size())),
-               row.name.data());
+      QVERIFY2(dialog || shell.mainWindow().control(id), row.name.data());
     }
     auto& window = shell.mainWindow();
-    for (int k = 1; k <= 6; ++k) {
-      QVERIFY(qobject_cast<QCheckBox*>(window.control(QString("选择框%1").arg(k)))->isChecked());
+    for (runtime::ControlId box : {controls::kBtnCheck, controls::kPasbtnCheck, controls::kBtnOnCheck,
+                                   controls::kDisCheck, controls::kInfocardCheck, controls::kTypeCheck}) {
+      QVERIFY(qobject_cast<QCheckBox*>(window.control(box))->isChecked());
     }
-    for (const char* radio : {"单选框1", "单选框2"}) {
+    for (runtime::ControlId radio : {controls::kModeARadio, controls::kModeBRadio}) {
       auto* box = qobject_cast<QRadioButton*>(window.control(radio));
       QVERIFY(!box->isEnabled() && !box->isChecked());
     }
-    auto* combo = qobject_cast<QComboBox*>(window.control("组合框1"));
+    auto* combo = qobject_cast<QComboBox*>(window.control(controls::kGradientCombo));
     QCOMPARE(combo->count(), 8);
     QCOMPARE(combo->currentIndex(), -1);
     QCOMPARE(combo->itemText(7), QString("从左下到右上渐变"));
-    QCOMPARE(window.control("组合框1")->geometry(), QRect(91, 186, 148, 20));  // inside 分组框8
-    auto* quality = qobject_cast<QSpinBox*>(window.control("BLP画质设置编辑框"));
+    QCOMPARE(window.control(controls::kGradientCombo)->geometry(), QRect(91, 186, 148, 20));  // inside the Mode A action group
+    auto* quality = qobject_cast<QSpinBox*>(window.control(controls::kQualityBox));
     QCOMPARE(quality->value(), 85);
     QCOMPARE(quality->maximum(), 100);
     QVERIFY(quality->findChild<QLineEdit*>()->isReadOnly());
-    QVERIFY(!window.control("路径编辑框")->isVisibleTo(&window));
-    QCOMPARE(qobject_cast<QLineEdit*>(window.control("编辑框2"))->text(), QString("当前无任何模式执行"));
-    QCOMPARE(qobject_cast<QGroupBox*>(window.control("分组框9"))->title(), QString("  模式B [单图象加工] "));
+    QVERIFY(!window.control(controls::kPathBox)->isVisibleTo(&window));
+    QCOMPARE(qobject_cast<QLineEdit*>(window.control(controls::kStatusBox))->text(), QString("当前无任何模式执行"));
+    QCOMPARE(qobject_cast<QGroupBox*>(window.control(controls::kModeBGroup))->title(), QString("  模式B [单图象加工] "));
   }
 
   void qualitySpinnerWritesTheBoard() {
     app::Shell shell;
-    qobject_cast<QSpinBox*>(shell.mainWindow().control("BLP画质设置编辑框"))->stepBy(3);
-    QCOMPARE(shell.board().text("BLP画质设置编辑框"), QString("88"));
+    qobject_cast<QSpinBox*>(shell.mainWindow().control(controls::kQualityBox))->stepBy(3);
+    QCOMPARE(shell.board().text(controls::kQualityBox), QString("88"));
   }
 
   void auxiliarySwitchTogglesTheLevelArea() {
     app::Shell shell;
     auto& rt = shell.runtime();
-    auto* toggle = qobject_cast<QPushButton*>(shell.mainWindow().control("辅助项目开关"));
+    auto* toggle = qobject_cast<QPushButton*>(shell.mainWindow().control(controls::kAuxSwitch));
     for (int round = 0; round < 2; ++round) {
       toggle->click();
       QCOMPARE(shell.mainWindow().height(), 510);
@@ -94,7 +95,7 @@ class ShellTest : public QObject {
       for (int flag : rt.state().levelFlags) QCOMPARE(flag, 0);
     }
     // A caption that disagrees with the flag changes nothing.
-    rt.board().setText("辅助项目开关", "关闭辅助项目");
+    rt.board().setText(controls::kAuxSwitch, "关闭辅助项目");
     toggle->click();
     QCOMPARE(shell.mainWindow().height(), 329);
     QCOMPARE(rt.state().levelFlags[0], 0);
@@ -102,14 +103,14 @@ class ShellTest : public QObject {
 
   void radioClicksDoNothing() {
     app::Shell shell;
-    QTest::mouseClick(shell.mainWindow().control("单选框1"), Qt::LeftButton);
-    QCOMPARE(shell.board().check("单选框1"), 0);
+    QTest::mouseClick(shell.mainWindow().control(controls::kModeARadio), Qt::LeftButton);
+    QCOMPARE(shell.board().check(controls::kModeARadio), 0);
   }
 
   void linkOpensTheLocalGuide() {
     RecordedLinks links;
     app::Shell shell(nullptr, nullptr, &links);
-    shell.mainWindow().click("链接按钮");
+    shell.mainWindow().click(controls::kGuideBanner);
     QCOMPARE(links.opened.size(), 1);
     QVERIFY(links.opened.front().isLocalFile());
     QVERIFY(links.opened.front().toLocalFile().endsWith("docs/guide.html"));
@@ -127,10 +128,10 @@ class ShellTest : public QObject {
         // The main window takes no input meanwhile: its close button does nothing.
         // Through the window system, where modality applies.
         QTest::mouseClick(shell.mainWindow().windowHandle(), Qt::LeftButton, {},
-                          shell.mainWindow().control("关闭按钮")->geometry().center());
-        QTest::mouseClick(help->findChild<QAbstractButton*>("关闭按钮"), Qt::LeftButton);
+                          shell.mainWindow().control(controls::kCloseButton)->geometry().center());
+        QTest::mouseClick(help->findChild<QAbstractButton*>(runtime::toQString(controls::kCloseButton.layoutName())), Qt::LeftButton);
       });
-      shell.mainWindow().click("帮助按钮");  // returns when the help window closes
+      shell.mainWindow().click(controls::kHelpButton);  // returns when the help window closes
       QVERIFY(sawModal);
       QVERIFY(shell.mainWindow().isVisible());
       QTest::qWait(1);
@@ -145,7 +146,7 @@ class ShellTest : public QObject {
     const QString path = dir.filePath("dropped.png");
     QVERIFY(picture.save(path));
     app::Shell shell;
-    QWidget* canvas = shell.mainWindow().control("画板2");
+    QWidget* canvas = shell.mainWindow().control(controls::kOverlayCanvas);
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
@@ -153,13 +154,13 @@ class ShellTest : public QObject {
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(canvas, &drop);
-    QVERIFY(!shell.board().picture("画板2").empty());
-    QCOMPARE(shell.board().check("单选框1"), 1);
-    QCOMPARE(shell.board().text("编辑框2"), QString("当前执行模式A的操作"));
+    QVERIFY(!shell.board().picture(controls::kOverlayCanvas).empty());
+    QCOMPARE(shell.board().check(controls::kModeARadio), 1);
+    QCOMPARE(shell.board().text(controls::kStatusBox), QString("当前执行模式A的操作"));
     // A canvas without an import of its own takes no drops.
     QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
     refused.setAccepted(false);
-    QApplication::sendEvent(shell.mainWindow().control("画板5"), &refused);
+    QApplication::sendEvent(shell.mainWindow().control(controls::kWorkingCanvas), &refused);
     QVERIFY(!refused.isAccepted());
   }
 
@@ -172,14 +173,14 @@ class ShellTest : public QObject {
     picture.fill(Qt::blue);
     QApplication::clipboard()->setImage(picture);
     QTest::keyClick(&shell.mainWindow(), Qt::Key_V, Qt::ControlModifier);
-    QVERIFY(!shell.board().picture("画板17").empty());
-    QCOMPARE(shell.board().check("单选框2"), 1);
+    QVERIFY(!shell.board().picture(controls::kSingleCanvas).empty());
+    QCOMPARE(shell.board().check(controls::kModeBRadio), 1);
   }
 
   void closeEndsTheLoopWithExitCodeZero() {
     app::Shell shell;
     shell.loadWindow(runtime::WindowId::Main, false);
-    QTimer::singleShot(0, [&] { shell.mainWindow().click("关闭按钮"); });
+    QTimer::singleShot(0, [&] { shell.mainWindow().click(controls::kCloseButton); });
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!shell.mainWindow().isVisible());
   }

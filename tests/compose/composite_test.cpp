@@ -86,12 +86,12 @@ class CompositeTest : public QObject {
     QFETCH(QString, corners);
     Harness h;
     importModeA(h);
-    h.board.setSelection("组合框1", item);
+    h.board.setSelection(controls::kGradientCombo, item);
     compose::selectGradient(h.rt);
     compose::composePreliminary(h.rt);
-    const runtime::Bytes composite = h.board.picture("画板4");
+    const runtime::Bytes composite = h.board.picture(controls::kPreliminaryCanvas);
     QCOMPARE(testing::sizeOf(composite), QSize(64, 64));
-    QCOMPARE(h.board.picture("画板5"), composite);
+    QCOMPARE(h.board.picture(controls::kWorkingCanvas), composite);
     const QPoint at[] = {{0, 0}, {63, 0}, {0, 63}, {63, 63}};
     for (int i = 0; i < 4; ++i) {
       const QRgb pixel = pixelAt(composite, at[i].x(), at[i].y());
@@ -103,22 +103,22 @@ class CompositeTest : public QObject {
       }
     }
     // Re-selecting the same item draws the same gradient.
-    const runtime::Bytes mask = h.rt.snapshotCanvas("画板3");
+    const runtime::Bytes mask = h.rt.snapshotCanvas(controls::kMaskCanvas);
     compose::selectGradient(h.rt);
-    QCOMPARE(h.rt.snapshotCanvas("画板3"), mask);
+    QCOMPARE(h.rt.snapshotCanvas(controls::kMaskCanvas), mask);
   }
 
   // Choosing a gradient switches Mode A on and writes no other radio; an
   // index outside 0..7 draws nothing.
   void gradientChoiceOnlySwitchesModeA() {
     Harness h;
-    h.board.setCheck("单选框2", 1);
-    const runtime::Bytes plain = h.rt.snapshotCanvas("画板3");
-    h.board.setSelection("组合框1", -1);
+    h.board.setCheck(controls::kModeBRadio, 1);
+    const runtime::Bytes plain = h.rt.snapshotCanvas(controls::kMaskCanvas);
+    h.board.setSelection(controls::kGradientCombo, -1);
     compose::selectGradient(h.rt);
-    QCOMPARE(h.board.check("单选框1"), 1);
-    QCOMPARE(h.board.check("单选框2"), 1);
-    QCOMPARE(h.rt.snapshotCanvas("画板3"), plain);
+    QCOMPARE(h.board.check(controls::kModeARadio), 1);
+    QCOMPARE(h.board.check(controls::kModeBRadio), 1);
+    QCOMPARE(h.rt.snapshotCanvas(controls::kMaskCanvas), plain);
   }
 
   // Mode B blends the single picture with itself through itself, which
@@ -135,46 +135,46 @@ class CompositeTest : public QObject {
     importModeA(h);
     QVERIFY(compose::importPath(h.rt, compose::ImportTarget::Single, green_));
     if (bothRadios) {
-      h.board.setSelection("组合框1", 0);
+      h.board.setSelection(controls::kGradientCombo, 0);
       compose::selectGradient(h.rt);
-      QCOMPARE(h.board.check("单选框1"), 1);
-      QCOMPARE(h.board.check("单选框2"), 1);
+      QCOMPARE(h.board.check(controls::kModeARadio), 1);
+      QCOMPARE(h.board.check(controls::kModeBRadio), 1);
     }
     compose::composePreliminary(h.rt);
-    const runtime::Bytes look = h.rt.snapshotCanvas("画板17");
-    QCOMPARE(h.board.picture("画板4"), look);
-    QCOMPARE(h.board.picture("画板5"), look);
+    const runtime::Bytes look = h.rt.snapshotCanvas(controls::kSingleCanvas);
+    QCOMPARE(h.board.picture(controls::kPreliminaryCanvas), look);
+    QCOMPARE(h.board.picture(controls::kWorkingCanvas), look);
   }
 
   void nothingWithoutAMode() {
     Harness h;
-    h.board.setPicture("画板4", flat(1));
-    h.board.setPicture("画板5", flat(2));
+    h.board.setPicture(controls::kPreliminaryCanvas, flat(1));
+    h.board.setPicture(controls::kWorkingCanvas, flat(2));
     compose::composePreliminary(h.rt);
-    QCOMPARE(h.board.picture("画板4"), flat(1));
-    QCOMPARE(h.board.picture("画板5"), flat(2));
+    QCOMPARE(h.board.picture(controls::kPreliminaryCanvas), flat(1));
+    QCOMPARE(h.board.picture(controls::kWorkingCanvas), flat(2));
   }
 
   // After adjustments, reset puts back exactly the last composite; a reset
   // before any composite empties the working picture.
   void resetRestoresTheLastComposite() {
     Harness h;
-    h.board.setPicture("画板5", flat(9));
+    h.board.setPicture(controls::kWorkingCanvas, flat(9));
     compose::resetWorking(h.rt);
-    QVERIFY(h.board.picture("画板5").empty());
+    QVERIFY(h.board.picture(controls::kWorkingCanvas).empty());
 
     importModeA(h);
-    h.board.setSelection("组合框1", 2);
+    h.board.setSelection(controls::kGradientCombo, 2);
     compose::selectGradient(h.rt);
     compose::composePreliminary(h.rt);
-    const runtime::Bytes composite = h.board.picture("画板4");
+    const runtime::Bytes composite = h.board.picture(controls::kPreliminaryCanvas);
     compose::runAdjustment(h.rt, bitmap::Adjustment::Invert);
     compose::runAdjustment(h.rt, bitmap::Adjustment::Rotate);
     compose::runAdjustment(h.rt, bitmap::Adjustment::Blur);
-    QVERIFY(h.board.picture("画板5") != composite);
+    QVERIFY(h.board.picture(controls::kWorkingCanvas) != composite);
     compose::resetWorking(h.rt);
-    QCOMPARE(h.board.picture("画板5"), composite);
-    QCOMPARE(h.board.picture("画板4"), composite);
+    QCOMPARE(h.board.picture(controls::kWorkingCanvas), composite);
+    QCOMPARE(h.board.picture(controls::kPreliminaryCanvas), composite);
   }
 
   // The pump runs (the window answers) and a handler that runs inside it,
@@ -187,10 +187,10 @@ class CompositeTest : public QObject {
     Harness h;
     runtime::Runtime rt(h.board, {&h.dialogs, &h.messages, nullptr, &pump, &clock, nullptr});
     importModeA(h);
-    h.board.setSelection("组合框1", 0);
+    h.board.setSelection(controls::kGradientCombo, 0);
     compose::selectGradient(rt);
     const auto expected = bitmap::blendThroughMask(
-        rt.snapshotCanvas("画板1"), rt.snapshotCanvas("画板2"), rt.snapshotCanvas("画板3"));
+        rt.snapshotCanvas(controls::kBackgroundCanvas), rt.snapshotCanvas(controls::kOverlayCanvas), rt.snapshotCanvas(controls::kMaskCanvas));
     QVERIFY(expected);
     pump.nested = [&] {
       QVERIFY(compose::importPath(rt, compose::ImportTarget::Background, green_));
@@ -198,9 +198,9 @@ class CompositeTest : public QObject {
     };
     compose::composePreliminary(rt);
     QVERIFY(pump.calls >= 3);  // first and last byte of the outer blend, and the nested one
-    QCOMPARE(h.board.picture("画板4"), *expected);
-    QCOMPARE(h.board.picture("画板5"), *expected);
-    QCOMPARE(testing::sizeOf(h.board.picture("画板1")), QSize(64, 64));  // the nested import landed
+    QCOMPARE(h.board.picture(controls::kPreliminaryCanvas), *expected);
+    QCOMPARE(h.board.picture(controls::kWorkingCanvas), *expected);
+    QCOMPARE(testing::sizeOf(h.board.picture(controls::kBackgroundCanvas)), QSize(64, 64));  // the nested import landed
   }
 
   // Clicks accumulate on the working picture; an empty one stays empty and a
@@ -232,9 +232,9 @@ class CompositeTest : public QObject {
     QFETCH(int, clicks);
     QFETCH(QByteArray, expected);
     Harness h;
-    h.board.setPicture("画板5", runtime::Bytes(picture.begin(), picture.end()));
+    h.board.setPicture(controls::kWorkingCanvas, runtime::Bytes(picture.begin(), picture.end()));
     for (int i = 0; i < clicks; ++i) compose::runAdjustment(h.rt, bitmap::Adjustment(adjustment));
-    QCOMPARE(h.board.picture("画板5"), runtime::Bytes(expected.begin(), expected.end()));
+    QCOMPARE(h.board.picture(controls::kWorkingCanvas), runtime::Bytes(expected.begin(), expected.end()));
   }
 };
 

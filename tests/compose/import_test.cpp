@@ -28,7 +28,12 @@ Q_DECLARE_METATYPE(compose::ImportError)
 
 namespace {
 
-constexpr const char* kCanvases[] = {"画板1", "画板2", "画板17", "画板4", "画板5"};
+// Layout names for the test's data columns and failure messages.
+QString nameOf(runtime::ControlId id) {
+  return runtime::toQString(id.layoutName());
+}
+
+constexpr runtime::ControlId kCanvases[] = {controls::kBackgroundCanvas, controls::kOverlayCanvas, controls::kSingleCanvas, controls::kPreliminaryCanvas, controls::kWorkingCanvas};
 
 // A marker picture, so that "emptied" and "kept" can be told apart.
 runtime::Bytes marker(QColor colour) {
@@ -130,24 +135,24 @@ class ImportTest : public QObject {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("kept");
     QTest::addColumn<QString>("title");
-    const QStringList a{"单选框1", "单选框2", "画板17", "画板4", "画板5", "编辑框2"};
-    const QStringList b{"单选框2", "单选框1", "画板1", "画板2", "画板4", "画板5", "编辑框2"};
-    QTest::newRow("background") << 0 << true << a + QStringList{"画板1"} << "画板1"
-                                << "画板2"
+    const QStringList a{nameOf(controls::kModeARadio), nameOf(controls::kModeBRadio), nameOf(controls::kSingleCanvas), nameOf(controls::kPreliminaryCanvas), nameOf(controls::kWorkingCanvas), nameOf(controls::kStatusBox)};
+    const QStringList b{nameOf(controls::kModeBRadio), nameOf(controls::kModeARadio), nameOf(controls::kBackgroundCanvas), nameOf(controls::kOverlayCanvas), nameOf(controls::kPreliminaryCanvas), nameOf(controls::kWorkingCanvas), nameOf(controls::kStatusBox)};
+    QTest::newRow("background") << 0 << true << a + QStringList{nameOf(controls::kBackgroundCanvas)} << nameOf(controls::kBackgroundCanvas)
+                                << nameOf(controls::kOverlayCanvas)
                                 << " 选取背景 ";
-    QTest::newRow("background cancelled") << 0 << false << a << "画板1"
-                                          << "画板2"
+    QTest::newRow("background cancelled") << 0 << false << a << nameOf(controls::kBackgroundCanvas)
+                                          << nameOf(controls::kOverlayCanvas)
                                           << " 选取背景 ";
-    QTest::newRow("overlay") << 1 << true << a + QStringList{"画板2"} << "画板2"
-                             << "画板1"
+    QTest::newRow("overlay") << 1 << true << a + QStringList{nameOf(controls::kOverlayCanvas)} << nameOf(controls::kOverlayCanvas)
+                             << nameOf(controls::kBackgroundCanvas)
                              << " 选取叠加 ";
-    QTest::newRow("overlay cancelled") << 1 << false << a << "画板2"
-                                       << "画板1"
+    QTest::newRow("overlay cancelled") << 1 << false << a << nameOf(controls::kOverlayCanvas)
+                                       << nameOf(controls::kBackgroundCanvas)
                                        << " 选取叠加 ";
-    QTest::newRow("single") << 2 << true << b + QStringList{"画板17"} << "画板17"
+    QTest::newRow("single") << 2 << true << b + QStringList{nameOf(controls::kSingleCanvas)} << nameOf(controls::kSingleCanvas)
                             << ""
                             << " 选取导入 ";
-    QTest::newRow("single cancelled") << 2 << false << b << "画板17"
+    QTest::newRow("single cancelled") << 2 << false << b << nameOf(controls::kSingleCanvas)
                                       << ""
                                       << " 选取导入 ";
   }
@@ -162,45 +167,48 @@ class ImportTest : public QObject {
     QVERIFY(!file.isEmpty());
 
     Harness h;
-    for (const char* canvas : kCanvases) h.board.setPicture(canvas, marker(Qt::yellow));
-    h.board.setCheck("单选框1", button == 2 ? 1 : 0);
-    h.board.setCheck("单选框2", button == 2 ? 0 : 1);
-    h.rt.fillGradient("画板3", 0, 0, 64, 64, 3, 0, 16777215);
-    const runtime::Bytes gradient = h.rt.snapshotCanvas("画板3");
+    for (runtime::ControlId canvas : kCanvases) h.board.setPicture(canvas, marker(Qt::yellow));
+    h.board.setCheck(controls::kModeARadio, button == 2 ? 1 : 0);
+    h.board.setCheck(controls::kModeBRadio, button == 2 ? 0 : 1);
+    h.rt.fillGradient(controls::kMaskCanvas, 0, 0, 64, 64, 3, 0, 16777215);
+    const runtime::Bytes gradient = h.rt.snapshotCanvas(controls::kMaskCanvas);
     if (confirm)
       h.dialogs.push(file);
     else
       h.dialogs.cancelNext();
 
     QStringList order;
-    connect(&h.board, &runtime::Board::changed, this, [&order](const QString& name) {
-      if (name.startsWith("单选框") || name.startsWith("画板") || name == "编辑框2") order << name;
+    connect(&h.board, &runtime::Board::changed, this, [&order](runtime::ControlId id) {
+      const runtime::ControlKind kind = id.spec().kind;
+      if (kind == runtime::ControlKind::RadioBox || kind == runtime::ControlKind::Canvas ||
+          id == controls::kStatusBox)
+        order << nameOf(id);
     });
     void (*const handlers[])(runtime::Runtime&) = {compose::importBackground,
                                                    compose::importOverlay, compose::importSingle};
     handlers[button](h.rt);
 
     QCOMPARE(order, expectedOrder);
-    QCOMPARE(h.board.check(button == 2 ? "单选框2" : "单选框1"), 1);
-    QCOMPARE(h.board.check(button == 2 ? "单选框1" : "单选框2"), 0);
-    QCOMPARE(h.board.text("编辑框2"),
+    QCOMPARE(h.board.check(button == 2 ? controls::kModeBRadio : controls::kModeARadio), 1);
+    QCOMPARE(h.board.check(button == 2 ? controls::kModeARadio : controls::kModeBRadio), 0);
+    QCOMPARE(h.board.text(controls::kStatusBox),
              QString::fromUtf8(button == 2 ? texts::kStatusModeB : texts::kStatusModeA));
     QCOMPARE(h.dialogs.requests().size(), std::size_t{1});
     QCOMPARE(h.dialogs.requests()[0].title, title);
     QCOMPARE(h.dialogs.requests()[0].filter, runtime::toQtFilter(texts::kPictureFilter));
-    for (const char* canvas : kCanvases) {
-      if (target == canvas) {
+    for (runtime::ControlId canvas : kCanvases) {
+      if (target == nameOf(canvas)) {
         if (confirm)
           expectLooksLike(h.board.picture(canvas), fourCorners(8), 0);
         else
           QCOMPARE(h.board.picture(canvas), marker(Qt::yellow));
-      } else if (kept == canvas) {
+      } else if (kept == nameOf(canvas)) {
         QCOMPARE(h.board.picture(canvas), marker(Qt::yellow));
       } else {
-        QVERIFY2(h.board.picture(canvas).empty(), canvas);
+        QVERIFY2(h.board.picture(canvas).empty(), canvas.layoutName().data());
       }
     }
-    QCOMPARE(h.rt.snapshotCanvas("画板3"), gradient);
+    QCOMPARE(h.rt.snapshotCanvas(controls::kMaskCanvas), gradient);
     QVERIFY(h.messages.errors.isEmpty());
     QCOMPARE(h.rt.state().lastImportFolder, confirm ? dir_.path() : QString());
   }
@@ -322,7 +330,7 @@ class ImportTest : public QObject {
     Harness h;
     QVERIFY2(compose::importPath(h.rt, compose::ImportTarget::Overlay, file),
              qPrintable(h.messages.errors.join('\n')));
-    const runtime::Bytes picture = h.board.picture("画板2");
+    const runtime::Bytes picture = h.board.picture(controls::kOverlayCanvas);
     expectLooksLike(picture, expected, tolerance);
     // The layout of every canvas picture: the same bytes as the runtime's own encoder.
     if (tolerance == 0) QCOMPARE(picture, runtime::encodeBmp24(expected));
@@ -361,11 +369,11 @@ class ImportTest : public QObject {
     QFETCH(compose::ImportError, error);
     QVERIFY(!file.isEmpty());
     Harness h;
-    h.board.setPicture("画板17", marker(Qt::yellow));
+    h.board.setPicture(controls::kSingleCanvas, marker(Qt::yellow));
     h.dialogs.push(file);
     compose::importSingle(h.rt);
-    QVERIFY(h.board.picture("画板17").empty());
-    QCOMPARE(h.board.check("单选框2"), 1);
+    QVERIFY(h.board.picture(controls::kSingleCanvas).empty());
+    QCOMPARE(h.board.check(controls::kModeBRadio), 1);
     QCOMPARE(h.messages.errors.size(), 1);
     QCOMPARE(h.messages.errors[0],
              QString::fromUtf8(texts::kCannotImport)
@@ -388,8 +396,8 @@ class ImportTest : public QObject {
     QCOMPARE(sizeOf(*converted), QSize(kSide, kSide));
     QCOMPARE(pixelAt(*converted, kSide - 1, kSide - 1), qRgb(10, 200, 30));
     Harness h;
-    h.board.setPicture("画板17", std::move(converted).value());
-    QCOMPARE(pixelAt(h.rt.snapshotCanvas("画板17"), 32, 32), qRgb(10, 200, 30));
+    h.board.setPicture(controls::kSingleCanvas, std::move(converted).value());
+    QCOMPARE(pixelAt(h.rt.snapshotCanvas(controls::kSingleCanvas), 32, 32), qRgb(10, 200, 30));
   }
 
   // A picture of another size keeps its own size; the canvas shows it
@@ -402,8 +410,8 @@ class ImportTest : public QObject {
     Harness h;
     QVERIFY(compose::importPath(h.rt, compose::ImportTarget::Background,
                                 writeImage(path("wide200.png"), halves, "png")));
-    QCOMPARE(sizeOf(h.board.picture("画板1")), QSize(200, 100));
-    const runtime::Bytes look = h.rt.snapshotCanvas("画板1");
+    QCOMPARE(sizeOf(h.board.picture(controls::kBackgroundCanvas)), QSize(200, 100));
+    const runtime::Bytes look = h.rt.snapshotCanvas(controls::kBackgroundCanvas);
     QCOMPARE(sizeOf(look), QSize(64, 64));
     QCOMPARE(pixelAt(look, 5, 60), qRgb(255, 0, 0));
     QCOMPARE(pixelAt(look, 58, 3), qRgb(0, 0, 255));
@@ -412,18 +420,18 @@ class ImportTest : public QObject {
   // Ctrl+V: the Mode B import of the clipboard's picture.
   void pasteImportsModeB() {
     Harness h;
-    h.board.setPicture("画板1", marker(Qt::yellow));
+    h.board.setPicture(controls::kBackgroundCanvas, marker(Qt::yellow));
     QImage pasted(2, 1, QImage::Format_ARGB32);
     pasted.setPixel(0, 0, qRgba(255, 0, 0, 255));
     pasted.setPixel(1, 0, qRgba(255, 255, 255, 0));
     QVERIFY(compose::importPastedImage(h.rt, pasted));
-    QCOMPARE(h.board.check("单选框2"), 1);
-    QVERIFY(h.board.picture("画板1").empty());
-    QCOMPARE(pixelAt(h.board.picture("画板17"), 0, 0), qRgb(255, 0, 0));
-    QCOMPARE(pixelAt(h.board.picture("画板17"), 1, 0), qRgb(0, 0, 0));
+    QCOMPARE(h.board.check(controls::kModeBRadio), 1);
+    QVERIFY(h.board.picture(controls::kBackgroundCanvas).empty());
+    QCOMPARE(pixelAt(h.board.picture(controls::kSingleCanvas), 0, 0), qRgb(255, 0, 0));
+    QCOMPARE(pixelAt(h.board.picture(controls::kSingleCanvas), 1, 0), qRgb(0, 0, 0));
 
     QVERIFY(!compose::importPastedImage(h.rt, QImage()));
-    QVERIFY(h.board.picture("画板17").empty());
+    QVERIFY(h.board.picture(controls::kSingleCanvas).empty());
     QCOMPARE(h.messages.errors.size(), 1);
     QVERIFY(h.messages.errors[0].contains(compose::describe(compose::ImportError::NoPicture)));
   }

@@ -144,42 +144,46 @@ void ExportJobTest::initTestCase() {
   QVERIFY(!picture_.isEmpty());
 }
 
+namespace {
+// The six check boxes, named by their place in this list in the test's data.
+constexpr runtime::ControlId kBoxes[] = {controls::kBtnCheck,  controls::kPasbtnCheck,
+                                         controls::kBtnOnCheck, controls::kDisCheck,
+                                         controls::kInfocardCheck, controls::kTypeCheck};
+}  // namespace
+
 void ExportJobTest::writesSelectedKinds_data() {
-  QTest::addColumn<QStringList>("unticked");
+  QTest::addColumn<QList<int>>("unticked");
   QTest::addColumn<bool>("levelArea");
   QTest::addColumn<QString>("baseName");
   QTest::addColumn<QList<int>>("slotList");
-  const QStringList allBoxes{"选择框1", "选择框2", "选择框3", "选择框4", "选择框5", "选择框6"};
+  const QList<int> allBoxes{0, 1, 2, 3, 4, 5};
   QTest::newRow("defaults: the six boxes, 8 files")
-      << QStringList() << false << "Warcraft3 Ico" << slotRange(1, 8);
+      << QList<int>() << false << "Warcraft3 Ico" << slotRange(1, 8);
   QTest::newRow("level area open: 28 files")
-      << QStringList() << true << "Warcraft3 Ico" << slotRange(1, 28);
-  QTest::newRow("only box 4: the three DIS kinds")
-      << QStringList(allBoxes).replaceInStrings("选择框4", "x") << false << "icon"
-      << QList<int>{3, 4, 5};
-  QTest::newRow("only box 3, name kept with its extension")
-      << QStringList(allBoxes).replaceInStrings("选择框3", "x") << false << "a.b" << QList<int>{6};
+      << QList<int>() << true << "Warcraft3 Ico" << slotRange(1, 28);
+  QTest::newRow("only the DIS box: the three DIS kinds")
+      << QList<int>{0, 1, 2, 4, 5} << false << "icon" << QList<int>{3, 4, 5};
+  QTest::newRow("only the BTN...ON box, name kept with its extension")
+      << QList<int>{0, 1, 3, 4, 5} << false << "a.b" << QList<int>{6};
   QTest::newRow("nothing ticked: an empty folder") << allBoxes << false << "icon" << QList<int>{};
 }
 
 void ExportJobTest::writesSelectedKinds() {
-  QFETCH(QStringList, unticked);
+  QFETCH(QList<int>, unticked);
   QFETCH(bool, levelArea);
   QFETCH(QString, baseName);
   QFETCH(QList<int>, slotList);
   Session s;
   buildPreviewsFrom(s, picture_);
-  for (const QString& box : unticked) {
-    if (box != "x") s.board.setCheck(box.toStdString(), 0);
-  }
-  s.rt.state().levelFlags.fill(levelArea ? 1 : 0);
+  for (int box : unticked) s.board.setCheck(kBoxes[box], 0);
+  variants::selectLevelKinds(s.rt, levelArea);
   QTemporaryDir chosen;
   s.dialogs.push(chosen.path() + "/" + baseName);
 
   exporting::exportSelected(s.rt);
 
   QVERIFY2(s.messages.errors.isEmpty(), qPrintable(s.messages.errors.join('\n')));
-  QCOMPARE(s.board.text("编辑框2"), utf8(texts::kStatusExportEnd));
+  QCOMPARE(s.board.text(controls::kStatusBox), utf8(texts::kStatusExportEnd));
   const QString folderName = baseName + "_" + kTimeText;
   QStringList expectedTree{folderName};
   for (const QString& name : expectedNames(slotList, baseName))
@@ -212,13 +216,13 @@ void ExportJobTest::writesSelectedKinds() {
     QVERIFY(!QFileInfo::exists(tempPath));
   }
   if (!slotList.isEmpty()) {
-    QCOMPARE(s.board.text("编辑框3"),
+    QCOMPARE(s.board.text(controls::kNameCarrierBox),
              variants::variantBySlot(slotList.back()).stem(baseName) + ".bmp");
   }
   QCOMPARE(state.exportState.folderMade, 0);
   QCOMPARE(state.exportState.outputFolder, chosen.path() + "/" + folderName + "/");
-  QCOMPARE(s.board.text("名称编辑框"), baseName);
-  QCOMPARE(s.board.text("路径编辑框"), QDir::toNativeSeparators(chosen.path() + "/"));
+  QCOMPARE(s.board.text(controls::kNameBox), baseName);
+  QCOMPARE(s.board.text(controls::kPathBox), QDir::toNativeSeparators(chosen.path() + "/"));
 
   QCOMPARE(s.dialogs.requests().size(), 1);
   const runtime::DialogRequest& request = s.dialogs.requests().front();
@@ -241,7 +245,7 @@ void ExportJobTest::cancelCreatesNothing() {
   QVERIFY(!report.confirmed);
   QCOMPARE(treeOf(pictures_.path()), before);
   QVERIFY(s.rt.state().exportState.outputFolder.isEmpty());
-  QCOMPARE(s.board.text("编辑框2"), utf8(texts::kStatusExportEnd));
+  QCOMPARE(s.board.text(controls::kStatusBox), utf8(texts::kStatusExportEnd));
   QVERIFY(s.messages.errors.isEmpty());
   for (int selected : s.rt.state().slotTables.selected) QCOMPARE(selected, 0);
 }
@@ -260,7 +264,7 @@ void ExportJobTest::sameSecondGetsItsOwnFolder() {
     firstFiles[name] = readAll(first + "/" + name);
   QCOMPARE(firstFiles.size(), std::size_t{8});
 
-  s.board.setText("BLP画质设置编辑框",
+  s.board.setText(controls::kQualityBox,
                   "40");  // different bytes, should they land in the first folder
   s.dialogs.push(chosen.path() + "/icon");
   s.dialogs.push(chosen.path() + "/icon");
@@ -304,7 +308,7 @@ void ExportJobTest::splitsSavePath() {
   Session s;
   s.rt.state().exportState.saveDirectory = "/previous/";
   s.rt.state().exportState.baseName = "previous";
-  s.board.setFileName("保存结果通用对话框", path);
+  s.board.setFileName(controls::kSaveDialog, path);
   exporting::splitSavePath(s.rt);
   QCOMPARE(s.rt.state().exportState.saveDirectory, directory);
   QCOMPARE(s.rt.state().exportState.baseName, base);
@@ -352,7 +356,7 @@ void ExportJobTest::converterFailureIsReportedAndTouchesNothing() {
   QFETCH(QString, reason);
   Session s;
   buildPreviewsFrom(s, picture_);
-  s.board.setText("BLP画质设置编辑框", quality);
+  s.board.setText(controls::kQualityBox, quality);
   QTemporaryDir chosen;
   const QByteArray mine = "the user's own file";
   writeAll(chosen.path() + "/icon", mine);
@@ -361,7 +365,7 @@ void ExportJobTest::converterFailureIsReportedAndTouchesNothing() {
 
   const exporting::ExportReport report = exporting::runExportJob(s.rt, converter(s));
 
-  QCOMPARE(s.board.text("编辑框2"), utf8(texts::kStatusExportFailed));
+  QCOMPARE(s.board.text(controls::kStatusBox), utf8(texts::kStatusExportFailed));
   QCOMPARE(s.messages.errors.size(), 1);
   const QString message = s.messages.errors.front();
   QVERIFY(message.startsWith(utf8(texts::kExportFailed)));
@@ -427,7 +431,7 @@ void ExportJobTest::unwritableFolderIsReportedAndTouchesNothing() {
   const exporting::ExportReport report =
       exporting::runExportJob(s.rt, exporting::builtInConverter());
 
-  QCOMPARE(s.board.text("编辑框2"), utf8(texts::kStatusExportFailed));
+  QCOMPARE(s.board.text(controls::kStatusBox), utf8(texts::kStatusExportFailed));
   QCOMPARE(s.messages.errors.size(), 1);
   const QString message = s.messages.errors.front();
   QVERIFY2(message.contains(reason), qPrintable(message));

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 using namespace kelvaro::runtime;
+namespace controls = kelvaro::controls;
 
 namespace {
 
@@ -53,7 +54,7 @@ class RuntimeTest : public QObject {
   void freshCanvasSnapshotsAsItsBackground() {
     Board board;
     Runtime rt(board, {});
-    for (const char* name : {"画板3", "画板7"}) {
+    for (ControlId name : {controls::kMaskCanvas, controls::kShrunkCanvas}) {
       const Bytes shot = rt.snapshotCanvas(name);
       QCOMPARE(shot.size(), std::size_t{54 + 12288});
       QCOMPARE(shot[0], std::uint8_t('B'));
@@ -66,7 +67,7 @@ class RuntimeTest : public QObject {
       QCOMPARE(shot[26] | (shot[27] << 8), 1);
       QCOMPARE(shot[28] | (shot[29] << 8), 24);
       QCOMPARE(le32(shot, 34), 12288u);
-      const QColor expected = std::string_view(name) == "画板3" ? QColor(128, 128, 128) : QColor(0, 0, 0);
+      const QColor expected = name == controls::kMaskCanvas ? QColor(128, 128, 128) : QColor(0, 0, 0);
       for (int y : {0, 31, 63})
         for (int x : {0, 40, 63}) QCOMPARE(pixelOf(shot, x, y), expected);
     }
@@ -76,21 +77,21 @@ class RuntimeTest : public QObject {
     Board board;
     Bytes odd = solidBmp(63, 2, QColor(1, 2, 3));
     odd.push_back(0xAB);  // trailing bytes belong to the picture too
-    board.setPicture("画板6", odd);
-    board.setPicture("LVDISBTN10", odd);
-    QVERIFY(board.picture("画板6") == odd);
-    QVERIFY(board.picture("LVDISBTN10") == odd);
-    board.setPicture("画板6", {});
-    QVERIFY(board.picture("画板6").empty());
-    board.setText("编辑框3", "BTNx.bmp");
-    QCOMPARE(board.text("编辑框3"), QString("BTNx.bmp"));
+    board.setPicture(controls::kShrinkSourceCanvas, odd);
+    board.setPicture(controls::kDisabledLevelPreviews[9], odd);
+    QVERIFY(board.picture(controls::kShrinkSourceCanvas) == odd);
+    QVERIFY(board.picture(controls::kDisabledLevelPreviews[9]) == odd);
+    board.setPicture(controls::kShrinkSourceCanvas, {});
+    QVERIFY(board.picture(controls::kShrinkSourceCanvas).empty());
+    board.setText(controls::kNameCarrierBox, "BTNx.bmp");
+    QCOMPARE(board.text(controls::kNameCarrierBox), QString("BTNx.bmp"));
   }
 
   void snapshotAtALargerSizeShowsBackgroundOutside() {
     Board board;
     Runtime rt(board, {});
-    board.setPicture("画板6", solidBmp(64, 64, Qt::red));  // 55 by 55, stretched
-    const Bytes shot = rt.snapshotCanvas("画板6", QSize(64, 64));
+    board.setPicture(controls::kShrinkSourceCanvas, solidBmp(64, 64, Qt::red));  // 55 by 55, stretched
+    const Bytes shot = rt.snapshotCanvas(controls::kShrinkSourceCanvas, QSize(64, 64));
     QCOMPARE(le32(shot, 18), 64u);
     QCOMPARE(pixelOf(shot, 54, 54), QColor(Qt::red));
     QCOMPARE(pixelOf(shot, 55, 10), QColor(Qt::black));
@@ -100,16 +101,16 @@ class RuntimeTest : public QObject {
   void sampleIconIsAJpegShownOnItsCanvas() {
     Board board;
     Runtime rt(board, {});
-    const Bytes jpeg = board.picture("画板18");
+    const Bytes jpeg = board.picture(controls::kSampleIconCanvas);
     QVERIFY(jpeg.size() > 2 && jpeg[0] == 0xFF && jpeg[1] == 0xD8);
-    QVERIFY(pixelOf(rt.snapshotCanvas("画板18"), 32, 32) != QColor(128, 160, 128));
+    QVERIFY(pixelOf(rt.snapshotCanvas(controls::kSampleIconCanvas), 32, 32) != QColor(128, 160, 128));
   }
 
   void undecodablePictureShowsTheBackground() {
     Board board;
     Runtime rt(board, {});
-    board.setPicture("画板1", Bytes{'B', 'M', 1, 2, 3});
-    QCOMPARE(pixelOf(rt.snapshotCanvas("画板1"), 5, 5), QColor(128, 128, 128));
+    board.setPicture(controls::kBackgroundCanvas, Bytes{'B', 'M', 1, 2, 3});
+    QCOMPARE(pixelOf(rt.snapshotCanvas(controls::kBackgroundCanvas), 5, 5), QColor(128, 128, 128));
   }
 
   void handlesAreNeverZeroAndReleaseTwiceHarmlessly() {
@@ -122,26 +123,26 @@ class RuntimeTest : public QObject {
     rt.unloadPicture(a);
     rt.unloadPicture(0);
     QCOMPARE(rt.liveHandles(), std::size_t{1});
-    rt.drawPicture("画板8", a, 0, 0, 64, 64);  // a released handle draws nothing
-    QCOMPARE(pixelOf(rt.snapshotCanvas("画板8"), 3, 3), QColor(Qt::black));
+    rt.drawPicture(controls::kScratchCanvas, a, 0, 0, 64, 64);  // a released handle draws nothing
+    QCOMPARE(pixelOf(rt.snapshotCanvas(controls::kScratchCanvas), 3, 3), QColor(Qt::black));
   }
 
   void transparentDrawingLeavesWhiteUndrawn() {
     Board board;
     Runtime rt(board, {});
-    board.setPicture("画板11", solidBmp(64, 64, QColor(10, 200, 30)));
+    board.setPicture(controls::kBtnPreview, solidBmp(64, 64, QColor(10, 200, 30)));
     QImage frame(64, 64, QImage::Format_RGB32);
     frame.fill(Qt::white);
     for (int i = 0; i < 64; ++i) frame.setPixel(i, 0, qRgb(254, 255, 255));  // near-white is drawn
     const int handle = rt.loadPicture(encodeBmp24(frame));
-    rt.clearCanvas("画板11");
-    rt.drawPicture("画板11", handle, 0, 0, 64, 64, -colourValue(255, 255, 255));
+    rt.clearCanvas(controls::kBtnPreview);
+    rt.drawPicture(controls::kBtnPreview, handle, 0, 0, 64, 64, -colourValue(255, 255, 255));
     rt.unloadPicture(handle);
-    const Bytes shot = rt.snapshotCanvas("画板11");
+    const Bytes shot = rt.snapshotCanvas(controls::kBtnPreview);
     QCOMPARE(pixelOf(shot, 20, 20), QColor(10, 200, 30));
     QCOMPARE(pixelOf(shot, 20, 0), QColor(254, 255, 255));
-    rt.clearCanvas("画板11");  // clearing keeps the picture, drops the drawing
-    QCOMPARE(pixelOf(rt.snapshotCanvas("画板11"), 20, 0), QColor(10, 200, 30));
+    rt.clearCanvas(controls::kBtnPreview);  // clearing keeps the picture, drops the drawing
+    QCOMPARE(pixelOf(rt.snapshotCanvas(controls::kBtnPreview), 20, 0), QColor(10, 200, 30));
   }
 
   void gradientsRampFromBlackToWhite_data() {
@@ -166,8 +167,8 @@ class RuntimeTest : public QObject {
     QFETCH(QPoint, step);
     Board board;
     Runtime rt(board, {});
-    rt.fillGradient("画板3", 0, 0, 64, 64, direction, 0, 16777215);
-    const Bytes shot = rt.snapshotCanvas("画板3");
+    rt.fillGradient(controls::kMaskCanvas, 0, 0, 64, 64, direction, 0, 16777215);
+    const Bytes shot = rt.snapshotCanvas(controls::kMaskCanvas);
     QCOMPARE(pixelOf(shot, black.x(), black.y()), QColor(0, 0, 0));
     QCOMPARE(pixelOf(shot, white.x(), white.y()), QColor(255, 255, 255));
     int previous = -1;

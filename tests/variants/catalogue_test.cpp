@@ -10,17 +10,17 @@ void CatalogueTest::stemsFollowTheBaseName() {
   struct Case {
     int slot;
     const char* stem;
-    const char* canvas;
+    runtime::ControlId canvas;
   };
-  const Case cases[] = {{1, "BTNIco", "画板11"},     {2, "PASBTNIco", "画板12"},    {3, "DISBTNIco", "画板13"},
-                        {4, "DISPASBTNIco", "画板13"}, {5, "DISBTNIcoON", "画板13"},  {6, "BTNIcoON", "画板14"},
-                        {7, "INFOCARDIco", "画板15"},  {8, "TYPEIco", "画板16"},      {9, "BTNLV1Ico", "LVBTN1"},
-                        {18, "BTNLV10Ico", "LVBTN10"}, {19, "DISBTNLV1Ico", "LVDISBTN1"}, {28, "DISBTNLV10Ico", "LVDISBTN10"}};
+  const Case cases[] = {{1, "BTNIco", controls::kBtnPreview},     {2, "PASBTNIco", controls::kPasbtnPreview},    {3, "DISBTNIco", controls::kDisbtnPreview},
+                        {4, "DISPASBTNIco", controls::kDisbtnPreview}, {5, "DISBTNIcoON", controls::kDisbtnPreview},  {6, "BTNIcoON", controls::kBtnOnPreview},
+                        {7, "INFOCARDIco", controls::kInfocardPreview},  {8, "TYPEIco", controls::kTypePreview},      {9, "BTNLV1Ico", controls::kLevelPreviews[0]},
+                        {18, "BTNLV10Ico", controls::kLevelPreviews[9]}, {19, "DISBTNLV1Ico", controls::kDisabledLevelPreviews[0]}, {28, "DISBTNLV10Ico", controls::kDisabledLevelPreviews[9]}};
   for (const Case& c : cases) {
     const variants::IconVariant& variant = variants::variantBySlot(c.slot);
     QCOMPARE(variant.slot, c.slot);
     QCOMPARE(variant.stem("Ico"), QString(c.stem));
-    QCOMPARE(QString::fromUtf8(variant.previewCanvas.data(), variant.previewCanvas.size()), QString(c.canvas));
+    QVERIFY(variant.previewCanvas == c.canvas);
   }
   QCOMPARE(variants::variantBySlot(5).stem("a.b"), QString("DISBTNa.bON"));
 }
@@ -35,8 +35,10 @@ void CatalogueTest::selectionIsReadAtCallTime() {
     return chosen;
   };
   QCOMPARE(selected(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));  // six boxes ticked, level area closed
-  for (int k = 1; k <= 6; ++k) board.setCheck(QString("选择框%1").arg(k).toStdString(), k == 4 ? 1 : 0);
+  for (runtime::ControlId box : {controls::kBtnCheck, controls::kPasbtnCheck, controls::kBtnOnCheck,
+                                 controls::kDisCheck, controls::kInfocardCheck, controls::kTypeCheck})
+    board.setCheck(box, box == controls::kDisCheck ? 1 : 0);
   QCOMPARE(selected(), (QList<int>{3, 4, 5}));
-  rt.state().levelFlags.fill(1);
+  variants::selectLevelKinds(rt, true);
   QCOMPARE(selected().size(), 23);
 }

@@ -26,8 +26,8 @@ struct Session {
   runtime::SystemClock clock;
   runtime::Runtime rt;
 
-  QImage look(std::string_view canvas) { return runtime::decodePicture(rt.snapshotCanvas(canvas)); }
-  QImage picture(std::string_view control) { return runtime::decodePicture(board.picture(control)); }
+  QImage look(runtime::ControlId canvas) { return runtime::decodePicture(rt.snapshotCanvas(canvas)); }
+  QImage picture(runtime::ControlId control) { return runtime::decodePicture(board.picture(control)); }
 };
 
 QImage pattern() {
@@ -37,7 +37,7 @@ QImage pattern() {
   return image;
 }
 
-void setWorking(Session& s, const QImage& image) { s.board.setPicture("画板5", runtime::encodeBmp24(image)); }
+void setWorking(Session& s, const QImage& image) { s.board.setPicture(controls::kWorkingCanvas, runtime::encodeBmp24(image)); }
 
 // Template pixels that are pure white show the working picture; all others cover it.
 void expectFramed(const QImage& result, const QImage& frame, const QImage& working) {
@@ -62,7 +62,7 @@ void PreviewsTest::maskedKindsDarkenByTheMask() {
   solid.fill(qRgb(7, 100, 255));
   setWorking(s, solid);
   variants::buildPreviews(s.rt);
-  const QImage pas = s.look("画板12"), dis = s.look("画板13"), disLevel = s.look("LVDISBTN3");
+  const QImage pas = s.look(controls::kPasbtnPreview), dis = s.look(controls::kDisbtnPreview), disLevel = s.look(controls::kDisabledLevelPreviews[2]);
   QCOMPARE(pas.pixel(32, 32), qRgb(7, 100, 255));           // central square unchanged
   QCOMPARE(dis.pixel(32, 32), qRgb(3, 50, 128));            // 255 -> 128, 100 -> 50, 7 -> 3
   QCOMPARE(disLevel.pixel(20, 20), qRgb(3, 50, 128));       // the level icon, darkened alike
@@ -81,23 +81,23 @@ void PreviewsTest::framesKeepTheOpeningAndCoverTheRest() {
   working.setPixel(30, 30, qRgb(255, 255, 255));  // white under the opening stays white
   setWorking(s, working);
   variants::buildPreviews(s.rt);
-  expectFramed(s.look("画板11"), s.picture("图片框1"), working);
-  expectFramed(s.look("画板14"), s.picture("图片框4"), working);
-  expectFramed(s.look("LVBTN7"), s.picture("LV7"), working);
-  QCOMPARE(s.look("画板11").pixel(30, 30), qRgb(255, 255, 255));
+  expectFramed(s.look(controls::kBtnPreview), s.picture(controls::kBtnFrame), working);
+  expectFramed(s.look(controls::kBtnOnPreview), s.picture(controls::kOnFrame), working);
+  expectFramed(s.look(controls::kLevelPreviews[6]), s.picture(controls::kLevelFrames[6]), working);
+  QCOMPARE(s.look(controls::kBtnPreview).pixel(30, 30), qRgb(255, 255, 255));
 }
 
 void PreviewsTest::levelIconsDifferOnlyInTheBadge() {
   Session s;
   setWorking(s, pattern());
   variants::buildPreviews(s.rt);
-  const QImage btn = s.look("画板11");
+  const QImage btn = s.look(controls::kBtnPreview);
   for (int k = 1; k <= 10; ++k) {
-    const QImage level = s.look("LVBTN" + std::to_string(k));
+    const QImage level = s.look(controls::kLevelPreviews[k - 1]);
     for (int y = 0; y < 64; ++y)
       for (int x = 0; x < 64; ++x)
         if (x < 31 || y < 33) QCOMPARE(level.pixel(x, y), btn.pixel(x, y));
-    if (k > 1) QVERIFY(level != s.look("LVBTN" + std::to_string(k - 1)));
+    if (k > 1) QVERIFY(level != s.look(controls::kLevelPreviews[k - 2]));
   }
 }
 
@@ -109,18 +109,18 @@ void PreviewsTest::infocardAndTypeShowTheWholePictureShrunk() {
     for (int x = 32; x < 64; ++x) halves.setPixel(x, y, qRgb(0, 0, 255));
   setWorking(s, halves);
   variants::buildPreviews(s.rt);
-  const QImage shrunk = s.look("画板7");
+  const QImage shrunk = s.look(controls::kShrunkCanvas);
   QCOMPARE(shrunk.pixel(0, 10), qRgb(255, 0, 0));
   QCOMPARE(shrunk.pixel(54, 54), qRgb(0, 0, 255));   // the right edge of the picture ends at 54
   QCOMPARE(shrunk.pixel(55, 10), qRgb(0, 0, 0));
   QCOMPARE(shrunk.pixel(10, 55), qRgb(0, 0, 0));
-  for (const char* canvas : {"画板15", "画板16"}) {
+  for (runtime::ControlId canvas : {controls::kInfocardPreview, controls::kTypePreview}) {
     const QImage framed = s.look(canvas);
     QCOMPARE(framed.pixel(6, 20), qRgb(255, 0, 0));
     QCOMPARE(framed.pixel(50, 8), qRgb(0, 0, 255));  // column 50 of 55 shows the right half
   }
-  expectFramed(s.look("画板16"), s.picture("图片框2"), shrunk);
-  expectFramed(s.look("画板15"), s.picture("图片框5"), shrunk);
+  expectFramed(s.look(controls::kTypePreview), s.picture(controls::kTypeFrame), shrunk);
+  expectFramed(s.look(controls::kInfocardPreview), s.picture(controls::kInfocardFrame), shrunk);
 }
 
 void PreviewsTest::twoRunsGiveIdenticalPreviews() {
@@ -150,7 +150,7 @@ void PreviewsTest::aNestedRunDuringABuildIsSafe() {
 
 void PreviewsTest::templatesAreLoadedAtStart() {
   runtime::Board board;
-  for (const char* control : {"图片框1", "图片框2", "图片框4", "图片框5", "LV1", "LV10", "画板9", "画板10"}) {
+  for (runtime::ControlId control : {controls::kBtnFrame, controls::kTypeFrame, controls::kOnFrame, controls::kInfocardFrame, controls::kLevelFrames[0], controls::kLevelFrames[9], controls::kPasbtnMaskCanvas, controls::kDisbtnMaskCanvas}) {
     QCOMPARE(board.picture(control).size(), std::size_t{54 + 64 * 64 * 3});
   }
 }
