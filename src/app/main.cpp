@@ -24,12 +24,25 @@ int main(int argc, char* argv[]) {
   const QCommandLineOption firstPaint("exit-after-first-paint",
                                       "Quit once the window has painted (start-up timing).");
   parser.addOption(firstPaint);
+  const QCommandLineOption screenshot(
+      "screenshot", "Save the window as a PNG once it has painted, then quit.", "FILE");
+  parser.addOption(screenshot);
   parser.process(app);
 
   kelvaro::app::Shell shell;
   if (parser.isSet(firstPaint)) {
     QObject::connect(&shell.mainWindow(), &kelvaro::app::MainWindow::firstPaint, &app,
                      [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
+  }
+  if (parser.isSet(screenshot)) {
+    const QString file = parser.value(screenshot);
+    QObject::connect(&shell.mainWindow(), &kelvaro::app::MainWindow::firstPaint, &app,
+                     [&shell, file] {
+                       QTimer::singleShot(0, qApp, [&shell, file] {
+                         const bool saved = shell.mainWindow().grab().save(file, "PNG");
+                         QCoreApplication::exit(saved ? 0 : 1);
+                       });
+                     });
   }
   shell.loadWindow(kelvaro::runtime::WindowId::Main, false);
   return QApplication::exec();

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,12 @@ using runtime::ControlSpec;
 
 constexpr int kTitleStripHeight = 31;
 constexpr int kSpinnerWidth = 16;
+constexpr int kSmallestTextPixels = 9;
+// Group titles start this far in, clear of the mode radios that sit on the
+// edge of the neighbouring group, and high enough to clear the canvas borders
+// below them.
+constexpr int kTitleIndent = 8;
+constexpr int kCheckIndicator = 20;  // a tick box's square and its gap
 
 void setTextColour(QWidget* widget, const ControlSpec& row) {
   QPalette palette = widget->palette();
@@ -38,6 +45,18 @@ void setTextColour(QWidget* widget, const ControlSpec& row) {
   palette.setColor(QPalette::Text, row.qcolour());
   palette.setColor(QPalette::ButtonText, row.qcolour());
   widget->setPalette(palette);
+}
+
+// Shrinks a widget's font until `text` fits `width` pixels: the layout's
+// places were drawn for a narrower classic font, and a label must show its
+// whole text without moving.
+void fitText(QWidget* widget, const QString& text, int width) {
+  QFont font = widget->font();
+  for (int size = QFontInfo(font).pixelSize(); size > kSmallestTextPixels; --size) {
+    if (QFontMetrics(font).horizontalAdvance(text) <= width) break;
+    font.setPixelSize(size - 1);
+  }
+  widget->setFont(font);
 }
 
 bool isDecoration(const ControlSpec& row) {
@@ -120,14 +139,22 @@ QWidget* MainWindow::makeControl(ControlId id) {
 }
 
 QWidget* MainWindow::makeGroupBox(ControlId id) {
-  auto* box = new QGroupBox(runtime::toQString(id.spec().text), this);
-  box->setStyleSheet(QStringLiteral("QGroupBox { color: %1; }").arg(id.spec().qcolour().name()));
+  const QString title = runtime::toQString(id.spec().text);
+  auto* box = new QGroupBox(title, this);
+  box->setStyleSheet(QStringLiteral("QGroupBox { color: %1; border: 1px solid #c8c8c8;"
+                                    " margin-top: 6px; }"
+                                    "QGroupBox::title { subcontrol-origin: margin; left: %2px;"
+                                    " top: -1px; padding: 0px; }")
+                         .arg(id.spec().qcolour().name())
+                         .arg(kTitleIndent));
+  fitText(box, title, id.spec().place.width() - 2 * kTitleIndent);
   return box;
 }
 
 QWidget* MainWindow::makeLabel(ControlId id) {
   auto* label = new QLabel(runtime::toQString(id.spec().text), this);
   setTextColour(label, id.spec());
+  fitText(label, label->text(), id.spec().place.width());
   return label;
 }
 

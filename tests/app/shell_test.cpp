@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,6 +71,23 @@ class ShellTest : public QObject {
     QVERIFY(!window.control(controls::kPathBox)->isVisibleTo(&window));
     QCOMPARE(qobject_cast<QLineEdit*>(window.control(controls::kStatusBox))->text(), QString("当前无任何模式执行"));
     QCOMPARE(qobject_cast<QGroupBox*>(window.control(controls::kModeBGroup))->title(), QString("  模式B [单图象加工] "));
+  }
+
+  // Every label and group title shows its whole text inside its own place,
+  // at the layout's sizes (the places were drawn for a narrower font).
+  void everyTextShowsWhole() {
+    app::Shell shell;
+    for (runtime::ControlId id : runtime::kAllControls) {
+      const runtime::ControlSpec& row = id.spec();
+      const QString text = runtime::toQString(row.text);
+      QWidget* widget = shell.mainWindow().control(id);
+      const int advance = QFontMetrics(widget ? widget->font() : QFont()).horizontalAdvance(text);
+      if (row.kind == runtime::ControlKind::Label) {
+        QVERIFY2(advance <= widget->width(), row.name.data());
+      } else if (row.kind == runtime::ControlKind::GroupBox && !text.isEmpty()) {
+        QVERIFY2(advance + 8 <= widget->width(), row.name.data());  // past the title's indent
+      }
+    }
   }
 
   void qualitySpinnerWritesTheBoard() {
