@@ -4,12 +4,16 @@
 #include <QFontDatabase>
 #include <QTimer>
 
+#include "app/qt_texts.h"
 #include "app/shell.h"
 #include "app/widgets.h"
+#include "compose/import.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Kelvaro"));
+  QApplication::setApplicationName(QStringLiteral("kelvaro"));
+  QApplication::setApplicationVersion(QStringLiteral(KELVARO_VERSION));
+  kelvaro::app::installQtTexts(QLocale(QLocale::Chinese, QLocale::China));
   // One CJK font at a size that fits the classic 9-point layout.
   const int fontId = QFontDatabase::addApplicationFont(
       QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"));
@@ -21,6 +25,9 @@ int main(int argc, char* argv[]) {
 
   QCommandLineParser parser;
   parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addPositionalArgument("PICTURE", "A picture to import as Mode B's picture at start.",
+                               "[PICTURE]");
   const QCommandLineOption firstPaint("exit-after-first-paint",
                                       "Quit once the window has painted (start-up timing).");
   parser.addOption(firstPaint);
@@ -45,5 +52,10 @@ int main(int argc, char* argv[]) {
                      });
   }
   shell.loadWindow(kelvaro::runtime::WindowId::Main, false);
+  // "Open with" from a file manager: the picture as if chosen with the Mode B import button.
+  if (const QStringList pictures = parser.positionalArguments(); !pictures.isEmpty()) {
+    kelvaro::compose::importPath(shell.runtime(), kelvaro::compose::ImportTarget::Single,
+                                 pictures.front());
+  }
   return QApplication::exec();
 }

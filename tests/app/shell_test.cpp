@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/qt_texts.h"
 #include "app/shell.h"
 #include "runtime/texts.h"
 
@@ -88,6 +90,36 @@ class ShellTest : public QObject {
         QVERIFY2(advance + 8 <= widget->width(), row.name.data());  // past the title's indent
       }
     }
+  }
+
+  // Qt's own buttons and dialogs speak Chinese too.
+  void qtTextsAreChinese() {
+    QVERIFY(app::installQtTexts(QLocale(QLocale::Chinese, QLocale::China)));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "OK"), QString("确定"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("取消"));
+    QVERIFY(QCoreApplication::translate("QFileDialog", "Files of type:") != "Files of type:");
+  }
+
+  // "Open with": kelvaro PICTURE starts with the picture imported in Mode B;
+  // --version answers without a window.
+  void startsWithAPictureAndTellsItsVersion() {
+    QTemporaryDir dir;
+    QImage red(40, 30, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(dir.filePath("猫 照片.png")));
+    QProcess program;
+    program.start(KELVARO_APP_PATH, {"--screenshot", dir.filePath("shot.png"), dir.filePath("猫 照片.png")});
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitCode(), 0);
+    const QImage shot(dir.filePath("shot.png"));
+    const QPoint single = runtime::windowPlace(controls::kSingleCanvas).center();
+    QCOMPARE(shot.pixelColor(single), QColor(Qt::red));
+    QCOMPARE(shot.pixelColor(runtime::windowPlace(controls::kBackgroundCanvas).center()), QColor(128, 128, 128));
+
+    program.start(KELVARO_APP_PATH, {"--version"});
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(QString(program.readAllStandardOutput()).trimmed(), QString("kelvaro " KELVARO_VERSION));
   }
 
   void qualitySpinnerWritesTheBoard() {
