@@ -60,7 +60,7 @@ kelvaro::Result<RowGeometry, BitmapError> checkRows(std::span<const std::uint8_t
   geometry.height = static_cast<std::size_t>(height);
   geometry.imageSize = static_cast<std::size_t>(imageSize);
   geometry.rowLength = geometry.imageSize / geometry.height;
-  // width <= 16384 keeps 3 * width far from overflow; imageSize < 2^31 keeps 54 + S in range.
+  // width <= kMaxSide keeps 3 * width far from overflow; imageSize < 2^31 keeps 54 + S in range.
   if (geometry.rowLength < geometry.pixelBytesPerRow()) {
     return kelvaro::fail(BitmapError::RowsTooShortForWidth);
   }
