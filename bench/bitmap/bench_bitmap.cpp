@@ -8,31 +8,23 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <utility>
 
+#include "bitmap/bmp_file.h"
 #include "bitmap/ops.h"
 
 namespace {
 
 using kelvaro::bitmap::BitmapBytes;
-using kelvaro::bitmap::kHeaderSize;
 using kelvaro::bitmap::OpResult;
 
 BitmapBytes randomPicture(int side, std::uint32_t seed) {
-  const std::size_t rowLength = (3 * static_cast<std::size_t>(side) + 3) / 4 * 4;
-  const std::size_t imageSize = rowLength * static_cast<std::size_t>(side);
-  BitmapBytes picture(kHeaderSize + imageSize);
   std::mt19937 random(seed);
-  for (auto& byte : picture) byte = static_cast<std::uint8_t>(random());
-  picture[0] = 'B';
-  picture[1] = 'M';
-  kelvaro::bitmap::writeHeaderInt(picture, 3, static_cast<std::int32_t>(picture.size()));
-  kelvaro::bitmap::writeHeaderInt(picture, 11, 54);
-  kelvaro::bitmap::writeHeaderInt(picture, 15, 40);
-  kelvaro::bitmap::writeHeaderInt(picture, 19, side);
-  kelvaro::bitmap::writeHeaderInt(picture, 23, side);
-  kelvaro::bitmap::writeHeaderInt(picture, 27, 24 << 16 | 1);
-  kelvaro::bitmap::writeHeaderInt(picture, 35, static_cast<std::int32_t>(imageSize));
-  return picture;
+  auto picture =
+      kelvaro::bitmap::bmp24FromRows(side, side, [&](std::size_t, std::span<std::uint8_t> row) {
+        for (auto& byte : row) byte = static_cast<std::uint8_t>(random());
+      });
+  return std::move(picture).value();
 }
 
 void report(benchmark::State& state, std::size_t bytes, int side) {

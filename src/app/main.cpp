@@ -1,24 +1,23 @@
 // Kelvaro: command-card icons and their BLP files from one picture.
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFontDatabase>
+#include <QFont>
 #include <QTimer>
 
 #include "app/qt_texts.h"
 #include "app/shell.h"
 #include "app/widgets.h"
 #include "compose/import.h"
+#include "runtime/fonts.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kelvaro"));
   QApplication::setApplicationVersion(QStringLiteral(KELVARO_VERSION));
   kelvaro::app::installQtTexts(QLocale(QLocale::Chinese, QLocale::China));
-  // One CJK font at a size that fits the classic 9-point layout.
-  const int fontId = QFontDatabase::addApplicationFont(
-      QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"));
-  QFont font(fontId >= 0 ? QFontDatabase::applicationFontFamilies(fontId).value(0)
-                         : QApplication::font().family());
+  // One CJK font at a size that fits the classic 9-point layout; without it
+  // the system's default family at that size.
+  QFont font(kelvaro::runtime::cjkFamily().value_or(QApplication::font().family()));
   font.setPixelSize(12);
   QApplication::setFont(font);
   QApplication::setWindowIcon(QIcon(kelvaro::app::assetPixmap("window/app-icon.png")));

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "bitmap/bmp_file.h"
+
 namespace kelvaro::bitmap {
 
 const char* toString(BitmapError error) {
@@ -45,9 +47,10 @@ void writeHeaderInt(BitmapBytes& picture, std::size_t position, std::int32_t val
 
 kelvaro::Result<RowGeometry, BitmapError> checkRows(std::span<const std::uint8_t> picture) {
   if (picture.size() < kHeaderSize) return kelvaro::fail(BitmapError::TooShortForHeader);
-  const std::int32_t width = readHeaderInt(picture, kWidthPos);
-  const std::int32_t height = readHeaderInt(picture, kHeightPos);
-  const std::int32_t imageSize = readHeaderInt(picture, kImageSizePos);
+  const BmpHeader header = headerFields(picture);
+  const std::int32_t width = header.width;
+  const std::int32_t height = header.height;
+  const std::int32_t imageSize = header.imageSize;
   if (width <= 0 || height <= 0) return kelvaro::fail(BitmapError::BadDimensions);
   if (width > kMaxSide || height > kMaxSide) return kelvaro::fail(BitmapError::DimensionsTooLarge);
   if (imageSize <= 0 || imageSize % height != 0) return kelvaro::fail(BitmapError::BadImageSize);
@@ -57,7 +60,7 @@ kelvaro::Result<RowGeometry, BitmapError> checkRows(std::span<const std::uint8_t
   geometry.height = static_cast<std::size_t>(height);
   geometry.imageSize = static_cast<std::size_t>(imageSize);
   geometry.rowLength = geometry.imageSize / geometry.height;
-  // width <= 16384 keeps 3 * width far from overflow; imageSize < 2^31 keeps 54 + S in range.
+  // width <= kMaxSide keeps 3 * width far from overflow; imageSize < 2^31 keeps 54 + S in range.
   if (geometry.rowLength < geometry.pixelBytesPerRow()) {
     return kelvaro::fail(BitmapError::RowsTooShortForWidth);
   }

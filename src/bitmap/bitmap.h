@@ -19,16 +19,26 @@ namespace kelvaro::bitmap {
 
 using BitmapBytes = std::vector<std::uint8_t>;
 
-inline constexpr std::size_t kHeaderSize = 54;
+// The 14-byte file header followed by the 40-byte info header (BITMAPINFOHEADER).
+inline constexpr std::size_t kFileHeaderSize = 14;
+inline constexpr std::size_t kInfoHeaderSize = 40;
+inline constexpr std::size_t kHeaderSize = kFileHeaderSize + kInfoHeaderSize;
 inline constexpr std::size_t kBytesPerPixel = 3;
 // Largest width or height accepted, the same cap the picture import uses.
 inline constexpr std::int32_t kMaxSide = 16384;
 
-// 1-based positions of the header fields this subsystem reads or writes.
+// 1-based positions of the header fields, 4 bytes each unless marked.
 inline constexpr std::size_t kFileSizePos = 3;
+inline constexpr std::size_t kPixelOffsetPos = 11;
+inline constexpr std::size_t kInfoSizePos = 15;
 inline constexpr std::size_t kWidthPos = 19;
 inline constexpr std::size_t kHeightPos = 23;
+inline constexpr std::size_t kPlanesPos = 27;    // 2 bytes
+inline constexpr std::size_t kBitCountPos = 29;  // 2 bytes
+inline constexpr std::size_t kCompressionPos = 31;
 inline constexpr std::size_t kImageSizePos = 35;
+inline constexpr std::size_t kHorizontalResolutionPos = 39;  // pixels per metre
+inline constexpr std::size_t kVerticalResolutionPos = 43;
 
 enum class BitmapError {
   TooShortForHeader,        // fewer than 54 bytes (but not empty)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "bitmap/bmp_file.h"
 #include "runtime/files.h"
 
 namespace kelvaro::compose {
@@ -49,75 +50,43 @@ std::uint8_t overBlack(unsigned value, unsigned alpha) {
   return static_cast<std::uint8_t>((value * alpha + 127) / 255);
 }
 
-// Blue, green, red of each pixel, as the 24-bit rows store them.
-void writeOpaqueRow(const QRgb* line, std::size_t width, std::uint8_t* dst) {
-  for (std::size_t x = 0; x < width; ++x, dst += 3) {
-    dst[0] = static_cast<std::uint8_t>(qBlue(line[x]));
-    dst[1] = static_cast<std::uint8_t>(qGreen(line[x]));
-    dst[2] = static_cast<std::uint8_t>(qRed(line[x]));
-  }
-}
-
-void writeRowOverBlack(const QRgb* line, std::size_t width, std::uint8_t* dst) {
-  for (std::size_t x = 0; x < width; ++x, dst += 3) {
+// Each pixel laid over black, as the 24-bit rows store it.
+void writeRowOverBlack(const QRgb* line, std::span<std::uint8_t> bgr) {
+  for (std::size_t x = 0; x < bgr.size() / 3; ++x) {
     const auto a = static_cast<unsigned>(qAlpha(line[x]));
-    dst[0] = overBlack(static_cast<unsigned>(qBlue(line[x])), a);
-    dst[1] = overBlack(static_cast<unsigned>(qGreen(line[x])), a);
-    dst[2] = overBlack(static_cast<unsigned>(qRed(line[x])), a);
+    bgr[3 * x] = overBlack(static_cast<unsigned>(qBlue(line[x])), a);
+    bgr[3 * x + 1] = overBlack(static_cast<unsigned>(qGreen(line[x])), a);
+    bgr[3 * x + 2] = overBlack(static_cast<unsigned>(qRed(line[x])), a);
   }
 }
 
-void putLe32(runtime::Bytes& out, std::size_t position, std::uint32_t value) {
-  for (std::size_t i = 0; i < 4; ++i) out[position - 1 + i] = std::uint8_t(value >> (8 * i));
-}
-
-// The 54-byte header every canvas picture carries: bfSize, bfOffBits 54,
-// biSize 40, width, height (positive: bottom-up), 1 plane, 24 bits, biSizeImage.
-void writeHeader(runtime::Bytes& out, std::uint32_t width, std::uint32_t height,
-                 std::uint32_t imageSize) {
-  out[0] = 'B';
-  out[1] = 'M';
-  putLe32(out, bitmap::kFileSizePos, std::uint32_t(bitmap::kHeaderSize) + imageSize);
-  putLe32(out, 11, std::uint32_t(bitmap::kHeaderSize));
-  putLe32(out, 15, 40);
-  putLe32(out, bitmap::kWidthPos, width);
-  putLe32(out, bitmap::kHeightPos, height);
-  out[26] = 1;
-  out[28] = 24;
-  putLe32(out, bitmap::kImageSizePos, imageSize);
-}
-
-// Writes a picture whose sides are within the cap as a 24-bit bottom-up BMP,
-// rows padded with zero bytes to a multiple of 4. Sizes cannot overflow: with
-// both sides at most 16384 the pixel data stays under 2^30 bytes.
-runtime::Bytes encodeOverBlack(const QImage& image) {
-  const auto width = static_cast<std::size_t>(image.width());
-  const auto height = static_cast<std::size_t>(image.height());
-  const std::size_t rowLength = (bitmap::kBytesPerPixel * width + 3) & ~std::size_t{3};
-  const std::size_t imageSize = rowLength * height;
-  runtime::Bytes out(bitmap::kHeaderSize + imageSize, 0);
-  writeHeader(out, std::uint32_t(width), std::uint32_t(height), std::uint32_t(imageSize));
-
+// The picture as the bytes of a 24-bit BMP file. A picture in another format
+// than the one its rows are read in is converted kStripRows rows at a time.
+Result<runtime::Bytes, ImportError> encodeOverBlack(const QImage& image) {
   const bool alpha = image.hasAlphaChannel();
   const QImage::Format work = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-  for (int top = 0; top < image.height(); top += kStripRows) {
-    const int rows = std::min(kStripRows, image.height() - top);
-    const bool direct = image.format() == work;
-    const QImage strip =
-        direct ? image : image.copy(0, top, image.width(), rows).convertToFormat(work);
-    for (int r = 0; r < rows; ++r) {
-      const int y = top + r;
-      const auto* line = reinterpret_cast<const QRgb*>(strip.constScanLine(direct ? y : r));
-      std::uint8_t* dst =
-          out.data() + bitmap::kHeaderSize + (height - 1 - std::size_t(y)) * rowLength;
-      if (alpha) {
-        writeRowOverBlack(line, width, dst);
-      } else {
-        writeOpaqueRow(line, width, dst);
-      }
+  const bool direct = image.format() == work;
+  QImage strip;
+  int stripTop = 0;
+  auto line = [&](int y) {
+    if (direct) return reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    if (strip.isNull() || y >= stripTop + strip.height()) {
+      stripTop = y;
+      const int rows = std::min(kStripRows, image.height() - y);
+      strip = image.copy(0, y, image.width(), rows).convertToFormat(work);
     }
-  }
-  return out;
+    return reinterpret_cast<const QRgb*>(strip.constScanLine(y - stripTop));
+  };
+  auto writeRow = [&](std::size_t y, std::span<std::uint8_t> bgr) {
+    if (alpha) {
+      writeRowOverBlack(line(int(y)), bgr);
+    } else {
+      runtime::writeBgrRow(line(int(y)), bgr);
+    }
+  };
+  auto file = bitmap::bmp24FromRows(image.width(), image.height(), writeRow);
+  if (!file) return fail(ImportError::PictureTooLarge);
+  return std::move(file).value();
 }
 
 }  // namespace

@@ -16,15 +16,12 @@
 #include <cstdint>
 #include <span>
 
-#include "bitmap/bitmap.h"
 #include "common/result.h"
 #include "runtime/bmp_codec.h"
 
 namespace kelvaro::compose {
 
 inline constexpr int kMaxPictureSide = runtime::kMaxPictureSide;
-static_assert(kMaxPictureSide == bitmap::kMaxSide,
-              "imports and pixel operations take the same sides");
 
 enum class ImportError {
   FileNotFound,

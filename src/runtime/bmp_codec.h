@@ -4,19 +4,27 @@
 
 #include <QImage>
 #include <cstdint>
+#include <span>
 #include <vector>
+
+#include "bitmap/bitmap.h"
 
 namespace kelvaro::runtime {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Writes `image` as an uncompressed 24-bit BMP: 54-byte header (bfSize,
-// bfOffBits 54, biSize 40, width, height, planes 1, bit count 24, biSizeImage),
-// rows bottom-up, each padded with zero bytes to a multiple of 4.
+// The largest picture side the program takes in.
+inline constexpr int kMaxPictureSide = bitmap::kMaxSide;
+
+// Writes `image` through the one BMP writer (bitmap/bmp_file.h): 54-byte header
+// (bfSize, bfOffBits 54, biSize 40, width, height, planes 1, bit count 24,
+// biSizeImage), rows bottom-up, each padded with zero bytes to a multiple of 4.
+// A side over kMaxPictureSide gives no bytes.
 Bytes encodeBmp24(const QImage& image);
 
-// The largest picture side the program takes in.
-inline constexpr int kMaxPictureSide = 16384;
+// Blue, green, red of each pixel of `line` (bgr.size() / 3 of them), as the
+// 24-bit rows store them; alpha is dropped.
+void writeBgrRow(const QRgb* line, std::span<std::uint8_t> bgr);
 
 // Raises Qt's decoder allocation limit so that every picture up to
 // kMaxPictureSide on a side decodes, in the widest format Qt decodes into

@@ -1,10 +1,10 @@
 #include "runtime/runtime.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
+#include "runtime/data_files.h"
 #include "runtime/texts.h"
 
 namespace kelvaro::runtime {
@@ -58,15 +58,9 @@ void Runtime::openLink(ControlId hyperlinkBox) {
   const QString address = board_.text(hyperlinkBox);
   QUrl url = QUrl::fromUserInput(address);
   if (QFileInfo(address).isRelative()) {
-    // The guide ships beside the program; in a build tree it sits in the source.
-    for (const QString& base :
-         {QCoreApplication::applicationDirPath() + "/../share/kelvaro",
-          QCoreApplication::applicationDirPath(), QStringLiteral(KELVARO_SOURCE_DIR)}) {
-      const QString candidate = QDir(base).filePath(address);
-      if (QFileInfo::exists(candidate)) {
-        url = QUrl::fromLocalFile(QFileInfo(candidate).absoluteFilePath());
-        break;
-      }
+    // A relative address names a file the program ships with (the guide).
+    if (const QString shipped = findDataFile(address); !shipped.isEmpty()) {
+      url = QUrl::fromLocalFile(shipped);
     }
   }
   services_.links->open(url);

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 
 #include "app/qt_texts.h"
 #include "app/shell.h"
+#include "runtime/fonts.h"
 #include "runtime/texts.h"
 
 using namespace kelvaro;
@@ -165,6 +167,16 @@ class ShellTest : public QObject {
     QVERIFY(links.opened.front().isLocalFile());
     QVERIFY(links.opened.front().toLocalFile().endsWith("docs/guide.html"));
     QVERIFY(QFileInfo::exists(links.opened.front().toLocalFile()));
+  }
+
+  // The window's Chinese font comes by family name from the font database,
+  // and a family the database would only substitute counts as missing.
+  void cjkFontIsFoundByFamilyNameOnly() {
+    QCOMPARE(runtime::cjkFamily().value_or(QString()), QString(runtime::kCjkFamily));
+    QFont font(*runtime::cjkFamily());
+    font.setPixelSize(12);
+    QVERIFY(QFontMetrics(font).inFontUcs4(U'图'));
+    QVERIFY(!runtime::resolvedFamily(QStringLiteral("Kelvaro No Such Family")));
   }
 
   void helpWindowIsModalAndReopens() {

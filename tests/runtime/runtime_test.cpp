@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include "runtime/data_files.h"
 #include "runtime/files.h"
 #include "runtime/gui_pump.h"
 #include "runtime/offscreen.h"
@@ -210,6 +211,34 @@ class RuntimeTest : public QObject {
     QVERIFY(*readWholeFile(path) == second);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporaries left
     QCOMPARE(writeFileSafely(dir.filePath("missing/x"), first, false).error().code, FileErrorCode::FolderMissing);
+  }
+
+  // A build folder keeps the guide beside its programs; an installed prefix
+  // keeps programs in bin/ and data under share/kelvaro/.
+  void dataFilesAreFoundBesideTheProgramThenUnderShare() {
+    QTemporaryDir prefix;
+    const QDir root(prefix.path());
+    QVERIFY(root.mkpath("bin"));
+    const QString bin = root.filePath("bin");
+    const QString guide = QStringLiteral("docs/guide.html");
+    QCOMPARE(findDataFile(guide, bin), QString());  // neither: none, and no other place is tried
+
+    auto place = [&](const QString& path) {
+      QVERIFY(root.mkpath(QFileInfo(root.filePath(path)).path()));
+      QFile file(root.filePath(path));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    };
+    QVERIFY(root.mkpath("bin/docs/guide.html"));  // a folder of that name is no guide
+    QCOMPARE(findDataFile(guide, bin), QString());
+    QVERIFY(QDir(root.filePath("bin/docs")).removeRecursively());
+
+    auto canonical = [&](const QString& path) {
+      return QFileInfo(root.filePath(path)).canonicalFilePath();
+    };
+    place("share/kelvaro/docs/guide.html");
+    QCOMPARE(findDataFile(guide, bin), canonical("share/kelvaro/docs/guide.html"));
+    place("bin/docs/guide.html");
+    QCOMPARE(findDataFile(guide, bin), canonical("bin/docs/guide.html"));
   }
 
   void filterMatchesExtensionsInAnyCase() {

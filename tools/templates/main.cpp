@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "bmp24.h"
 #include "template_art.h"
 
 namespace fs = std::filesystem;
@@ -35,10 +34,10 @@ int main(int argc, char** argv) {
   }
   for (const TemplateFile& file : drawAllTemplates()) {
     const fs::path path = outDir / file.fileName;
-    auto bmp = encodeBmp24(kTemplateSide, kTemplateSide, file.rgb);
+    auto bmp = templateBmp(file.rgb);
     if (!bmp) {
       std::fprintf(stderr, "error while encoding '%s': %s\n", path.string().c_str(),
-                   toString(bmp.error()));
+                   kelvaro::bitmap::toString(bmp.error()));
       return 1;
     }
     if (!writeFile(path, *bmp)) {

@@ -1,6 +1,7 @@
 #include "template_art.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace kelvaro::templateart {
 
@@ -17,6 +18,12 @@ std::vector<TemplateFile> drawAllTemplates() {
   files.push_back({"pasbtn-mask.bmp", drawPasbtnMask()});
   files.push_back({"disbtn-mask.bmp", drawDisbtnMask()});
   return files;
+}
+
+Result<std::vector<std::uint8_t>, bitmap::BmpFileError> templateBmp(const Rgb24& rgb) {
+  std::vector<std::uint8_t> bgr(rgb);
+  for (std::size_t i = 0; i + 2 < bgr.size(); i += 3) std::swap(bgr[i], bgr[i + 2]);
+  return bitmap::bmp24FromBgr(kTemplateSide, kTemplateSide, bgr, kTemplatePixelsPerMetre);
 }
 
 }  // namespace kelvaro::templateart

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "bitmap/bmp_file.h"
+#include "common/result.h"
+
 namespace kelvaro::templateart {
 
 using Rgb24 = std::vector<std::uint8_t>;
@@ -43,5 +46,12 @@ struct TemplateFile {
 
 // All sixteen templates under their file names in assets/templates.
 std::vector<TemplateFile> drawAllTemplates();
+
+// 72 dpi, which the committed template files state in their resolution fields.
+inline constexpr std::int32_t kTemplatePixelsPerMetre = 2835;
+
+// A template as the 24-bit BMP file committed under assets/templates; refused
+// when `rgb` does not hold kTemplateSide by kTemplateSide pixels.
+Result<std::vector<std::uint8_t>, bitmap::BmpFileError> templateBmp(const Rgb24& rgb);
 
 }  // namespace kelvaro::templateart

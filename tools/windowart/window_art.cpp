@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QFont>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
@@ -12,6 +11,7 @@
 #include <utility>
 
 #include "pixel_font.h"
+#include "runtime/fonts.h"
 
 namespace kelvaro::windowart {
 namespace {
@@ -253,14 +253,7 @@ const char* toString(ArtError error) {
 }
 
 Result<QString, ArtError> loadCjkFamily() {
-  const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(kCjkFontPath));
-  const QString wanted = QString::fromLatin1(kCjkFontFamily);
-  if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(wanted)) {
-    return wanted;
-  }
-  if (QFontDatabase::families().contains(wanted)) {
-    return wanted;
-  }
+  if (auto family = runtime::cjkFamily()) return *family;
   return fail(ArtError::CjkFontMissing);
 }
 

@@ -18,12 +18,8 @@ enum class ArtError {
 
 const char* toString(ArtError error);
 
-// Where the Chinese font is expected; the set-up scripts install it.
-inline constexpr const char* kCjkFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-inline constexpr const char* kCjkFontFamily = "WenQuanYi Micro Hei";
-
-// Loads the Chinese font from its file (falling back to an installed family of
-// that name) and returns the family to draw with. Needs a QGuiApplication.
+// The Chinese family to draw with, found by name as the program finds it
+// (runtime/fonts.h); the set-up scripts install it. Needs a QGuiApplication.
 Result<QString, ArtError> loadCjkFamily();
 
 enum class TitleGlyph { Help, Minimise, Close };

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "bitmap/bmp_file.h"
+
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define KELVARO_BLP_SSE2 1
@@ -12,20 +14,14 @@
 namespace kelvaro::blp {
 namespace {
 
-constexpr std::size_t kFileHeaderSize = 14;
-constexpr std::uint32_t kInfoHeaderSize = 40;
+using bitmap::kFileHeaderSize;
+using bitmap::kInfoHeaderSize;
 constexpr std::uint32_t kBiRgb = 0;
 constexpr std::uint32_t kBiBitfields = 3;
 
 std::uint32_t u32(std::span<const std::uint8_t> b, std::size_t at) {
   return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
          static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
-std::uint16_t u16(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
-}
-std::int32_t i32(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::int32_t>(u32(b, at));
 }
 
 struct BmpLayout {
@@ -47,30 +43,42 @@ bool standardMasks(std::span<const std::uint8_t> file, std::size_t masksAt, bool
   return rgb && (alpha == 0 || alpha == 0xFF000000u);
 }
 
+BlpError fromHeaderError(bitmap::BmpFileError error) {
+  switch (error) {
+    case bitmap::BmpFileError::NoSignature:
+      return BlpError::NotBmp;
+    case bitmap::BmpFileError::OldInfoHeader:
+      return BlpError::UnsupportedBmp;
+    case bitmap::BmpFileError::EndsInFileHeader:
+    case bitmap::BmpFileError::FileSizePastEnd:
+    case bitmap::BmpFileError::EndsInInfoHeader:
+      return BlpError::Truncated;
+    case bitmap::BmpFileError::SideOutOfRange:  // the writer's, never the reader's
+    case bitmap::BmpFileError::PixelCountMismatch:
+      break;
+  }
+  return BlpError::BadBmpHeader;
+}
+
 // Validation apart from work: returns the first reason the file cannot be read, or its layout.
 Result<BmpLayout, BlpError> checkHeader(std::span<const std::uint8_t> file) {
-  if (file.size() < 2 || file[0] != 'B' || file[1] != 'M') return fail(BlpError::NotBmp);
-  if (file.size() < kFileHeaderSize + 4) return fail(BlpError::Truncated);
-  const std::uint32_t declaredFileSize = u32(file, 2);
-  if (declaredFileSize > file.size()) return fail(BlpError::Truncated);
-  const std::uint32_t infoSize = u32(file, kFileHeaderSize);
-  if (infoSize < kInfoHeaderSize) return fail(BlpError::UnsupportedBmp);
-  if (infoSize > file.size() - kFileHeaderSize) return fail(BlpError::Truncated);
+  auto read = bitmap::readBmpHeader(file);
+  if (!read) return fail(fromHeaderError(read.error()));
+  const bitmap::BmpHeader& header = *read;
 
-  const std::int32_t width = i32(file, 18);
-  const std::int32_t rawHeight = i32(file, 22);
+  const std::int32_t width = header.width;
+  const std::int32_t rawHeight = header.height;
   const long long height = rawHeight < 0 ? -static_cast<long long>(rawHeight) : rawHeight;
   if (!validDimensions(width, height)) return fail(BlpError::BadDimensions);
-  if (u16(file, 26) != 1) return fail(BlpError::BadBmpHeader);
+  if (header.planes != 1) return fail(BlpError::BadBmpHeader);
 
-  const std::uint16_t bits = u16(file, 28);
-  const std::uint32_t compression = u32(file, 30);
+  const std::uint16_t bits = header.bitCount;
   if (bits != 24 && bits != 32) return fail(BlpError::UnsupportedBmp);
-  if (compression == kBiBitfields) {
+  if (header.compression == kBiBitfields) {
     const bool ok = bits == 32 && standardMasks(file, kFileHeaderSize + kInfoHeaderSize,
-                                                infoSize >= kInfoHeaderSize + 16);
+                                                header.infoSize >= kInfoHeaderSize + 16);
     if (!ok) return fail(BlpError::UnsupportedBmp);
-  } else if (compression != kBiRgb) {
+  } else if (header.compression != kBiRgb) {
     return fail(BlpError::UnsupportedBmp);
   }
 
@@ -79,7 +87,7 @@ Result<BmpLayout, BlpError> checkHeader(std::span<const std::uint8_t> file) {
   layout.height = static_cast<int>(height);
   layout.bottomUp = rawHeight > 0;
   layout.bytesPerPixel = bits / 8;
-  layout.pixelOffset = u32(file, 10);
+  layout.pixelOffset = header.pixelOffset;
   layout.stride = (static_cast<std::size_t>(width) * bits + 31) / 32 * 4;
   if (layout.pixelOffset < kFileHeaderSize + kInfoHeaderSize) return fail(BlpError::BadBmpHeader);
   // The last row may lack its padding; everything else must be present.

@@ -15,12 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "bmp24.h"
-
 namespace {
 
 using kelvaro::templateart::drawAllTemplates;
-using kelvaro::templateart::encodeBmp24;
+using kelvaro::templateart::templateBmp;
 
 constexpr int kSide = 64;
 
@@ -228,29 +226,12 @@ TEST(TemplateArt, RegeneratedArtEqualsCommittedFiles) {
   for (const auto& f : files) {
     SCOPED_TRACE(f.fileName);
     names.insert(f.fileName);
-    auto bmp = encodeBmp24(kSide, kSide, f.rgb);
+    auto bmp = templateBmp(f.rgb);
     ASSERT_TRUE(bmp.ok());
     EXPECT_TRUE(*bmp == readCommitted(f.fileName)) << "regenerate with kelvaro-templates";
   }
   EXPECT_EQ(names.size(), 16U);
   EXPECT_TRUE(names.count("level10.bmp") && names.count("disbtn-mask.bmp"));
-}
-
-// 64-pixel rows need no padding, so the committed files never exercise it: check it here.
-TEST(TemplateArt, BmpRowsArePaddedBottomUpBgr) {
-  const std::vector<std::uint8_t> rgb{1,  2,  3,  4,  5,  6,  7,  8,  9,  // top row
-                                      10, 11, 12, 13, 14, 15, 16, 17, 18};
-  auto bmp = encodeBmp24(3, 2, rgb);
-  ASSERT_TRUE(bmp.ok());
-  const std::vector<std::uint8_t> pixels(bmp->begin() + 54, bmp->end());
-  const std::vector<std::uint8_t> expected{12, 11, 10, 15, 14, 13, 18, 17, 16, 0, 0, 0,
-                                           3,  2,  1,  6,  5,  4,  9,  8,  7,  0, 0, 0};
-  EXPECT_EQ(pixels, expected);
-  EXPECT_EQ(le32(*bmp, 2), 54U + 24U);
-  EXPECT_EQ(le32(*bmp, 34), 24U);
-  EXPECT_EQ(encodeBmp24(3, 2, std::vector<std::uint8_t>(17)).error(),
-            kelvaro::templateart::BmpError::SizeMismatch);
-  EXPECT_EQ(encodeBmp24(0, 2, {}).error(), kelvaro::templateart::BmpError::BadDimensions);
 }
 
 }  // namespace
