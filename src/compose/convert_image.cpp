@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "runtime/files.h"
+#include "runtime/quiet_decoding.h"
 
 namespace kelvaro::compose {
 namespace {
@@ -148,9 +149,13 @@ QString describe(ImportError error) {
   return QStringLiteral("未知错误");
 }
 
+// A file that fails is reported once, by its caller, naming it; what the
+// decoders say meanwhile is dropped. (Decoding bytes in memory keeps their
+// voices: a fuzzer's crash report must not vanish with them.)
 Result<runtime::Bytes, ImportError> convertImageFile(const QString& sourcePath) {
   auto data = runtime::readWholeFile(sourcePath);
   if (!data) return fail(fromFileError(data.error()));
+  const runtime::QuietDecoding quiet;
   return convertImageData(*data);
 }
 

@@ -44,6 +44,8 @@ QString describe(ImportError error);
 
 // Reads and converts the file at `sourcePath`. Returns newly allocated bytes
 // that the caller owns; on failure nothing is allocated and nothing written.
+// The decoders' own warnings and errors are kept off the terminal meanwhile
+// (runtime::QuietDecoding): the caller reports the failure.
 Result<runtime::Bytes, ImportError> convertImageFile(const QString& sourcePath);
 // The same for the bytes of a picture file already in memory. `maxSide` caps
 // either side below the import's cap (the fuzz target keeps its runs short).
