@@ -5,12 +5,45 @@
 #include <cstdio>
 
 #include "bitmap/bitmap.h"
+#include "runtime/error_texts.h"
+#include "variants/catalogue.h"
 
 namespace kelvaro::cli {
+namespace {
 
-static void printLine(const QString& line) {
+constexpr auto kEnglish = runtime::Language::English;
+
+void printLine(const QString& line) {
   std::fprintf(stderr, "kelvaro-cli: %s\n", line.toLocal8Bit().constData());
   std::fflush(stderr);
+}
+
+QString fromView(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Rule: as many arguments as the table names, or more when the last takes more.
+std::optional<QString> argumentCountProblem(const Command& command, const QStringList& given) {
+  const QStringList names = command.argumentNames();
+  if (given.size() < names.size()) return QStringLiteral("missing %1").arg(names[given.size()]);
+  if (given.size() > names.size() && !command.takesMore())
+    return QStringLiteral("unexpected argument '%1'").arg(given[names.size()]);
+  return std::nullopt;
+}
+
+}  // namespace
+
+QString Command::usage() const {
+  QStringList parts{QStringLiteral("kelvaro-cli"), fromView(name)};
+  if (!arguments.empty()) parts << fromView(arguments);
+  if (!options.empty()) parts << fromView(options);
+  return parts.join(QLatin1Char(' '));
+}
+
+QStringList Command::argumentNames() const {
+  QStringList names = fromView(arguments).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (takesMore()) names.back().chop(3);
+  return names;
 }
 
 int failWith(const QString& step, const QString& file, const QString& reason) {
@@ -19,8 +52,9 @@ int failWith(const QString& step, const QString& file, const QString& reason) {
   return 1;
 }
 
-int usageError(const QString& message) {
-  printLine(message);
+int usageError(const Command& command, const QString& problem) {
+  printLine(
+      QStringLiteral("%1: %2\nusage: %3").arg(fromView(command.name), problem, command.usage()));
   return 2;
 }
 
@@ -28,23 +62,24 @@ void progress(const QString& message) {
   printLine(message);
 }
 
-bool parseArguments(QCommandLineParser& parser, const QString& usage, const QStringList& args,
-                    int positionalCount, int* exitCode) {
+bool parseArguments(QCommandLineParser& parser, const Command& command, const QStringList& args,
+                    int* exitCode) {
   parser.addOption({"force", "Replace output files that already exist."});
   const QCommandLineOption help({"h", "help"}, "Show this help.");
   parser.addOption(help);
   if (!parser.parse(QStringList{"kelvaro-cli"} + args)) {
-    *exitCode = usageError(parser.errorText() + "\nusage: " + usage);
+    *exitCode = usageError(command, parser.errorText());
     return false;
   }
   if (parser.isSet(help)) {
-    std::printf("usage: %s\n%s", usage.toLocal8Bit().constData(),
-                parser.helpText().section('\n', 2).toLocal8Bit().constData());
+    std::printf("usage: %s\n%s\n%s", command.usage().toLocal8Bit().constData(),
+                fromView(command.summary).toLocal8Bit().constData(),
+                parser.helpText().section('\n', 1).toLocal8Bit().constData());
     *exitCode = 0;
     return false;
   }
-  if (positionalCount >= 0 && parser.positionalArguments().size() != positionalCount) {
-    *exitCode = usageError("usage: " + usage);
+  if (const auto problem = argumentCountProblem(command, parser.positionalArguments())) {
+    *exitCode = usageError(command, *problem);
     return false;
   }
   return true;
@@ -57,10 +92,47 @@ std::optional<int> parseBounded(const QString& text, int low, int high) {
   return value;
 }
 
+QString countOf(qsizetype count, const QString& noun) {
+  return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? noun : noun + QLatin1Char('s'));
+}
+
+QString listOf(const QStringList& words) {
+  return words.join(QStringLiteral(", "));
+}
+
+QStringList adjustmentNames() {
+  QStringList names;
+  for (std::string_view name : bitmap::adjustmentNames()) names << fromView(name);
+  return names;
+}
+
+QStringList kindNames() {
+  QStringList names;
+  for (std::string_view name : variants::kindKeys()) names << fromView(name);
+  return names;
+}
+
+QString unknownWord(const QString& what, const QString& word, const QStringList& known) {
+  return QStringLiteral("unknown %1 '%2' (known: %3)").arg(what, word, listOf(known));
+}
+
+QString emptyItem(const QString& what, const QString& list) {
+  if (list.isEmpty()) return QStringLiteral("no %1 given").arg(what);
+  return QStringLiteral("empty item in the %1 list '%2'").arg(what, list);
+}
+
+Result<std::vector<bitmap::Adjustment>, QString> parseAdjustments(const QString& list) {
+  auto adjustments = bitmap::parseAdjustmentList(list.toStdString());
+  if (adjustments) return std::move(adjustments).value();
+  const QString word = QString::fromStdString(adjustments.error());
+  const QString what = QStringLiteral("adjustment");
+  return fail(word.isEmpty() ? emptyItem(what, list) : unknownWord(what, word, adjustmentNames()));
+}
+
 std::optional<runtime::Bytes> readInput(const QString& path, int* exitCode) {
   auto bytes = runtime::readWholeFile(path);
   if (!bytes) {
-    *exitCode = failWith("reading", path, runtime::describeEnglish(bytes.error()));
+    *exitCode = failWith("reading", path, runtime::describe(bytes.error(), kEnglish));
     return std::nullopt;
   }
   return std::move(bytes).value();
@@ -74,7 +146,7 @@ std::optional<runtime::Bytes> readPicture(const QString& path, int* exitCode) {
     return std::nullopt;
   }
   if (auto rows = bitmap::checkRows(*bytes); !rows) {
-    *exitCode = failWith("reading", path, bitmap::toString(rows.error()));
+    *exitCode = failWith("reading", path, runtime::words(rows.error(), kEnglish));
     return std::nullopt;
   }
   return bytes;
@@ -92,7 +164,7 @@ bool writeOutput(const QString& path, std::span<const std::uint8_t> bytes, bool 
                  int* exitCode) {
   auto written = runtime::writeFileSafely(path, bytes, force);
   if (!written) {
-    *exitCode = failWith("writing", path, runtime::describeEnglish(written.error()));
+    *exitCode = failWith("writing", path, runtime::describe(written.error(), kEnglish));
     return false;
   }
   return true;

@@ -1,31 +1,57 @@
-// Shared pieces of the kelvaro-cli subcommands: option parsing, error lines
-// that name the step that failed, and outputs that never replace a file
-// unless --force is given.
+// Shared pieces of the kelvaro-cli subcommands: option parsing, the words the
+// command line takes (read from their tables), error lines that name the step
+// that failed, and outputs that never replace a file unless --force is given.
 #pragma once
 
 #include <QCommandLineParser>
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <span>
+#include <vector>
 
+#include "bitmap/adjustment.h"
+#include "cli/commands.h"
+#include "common/result.h"
 #include "runtime/files.h"
 
 namespace kelvaro::cli {
 
 // Prints "kelvaro-cli: error while <step> '<file>': <reason>" and returns 1.
 int failWith(const QString& step, const QString& file, const QString& reason);
-// Prints "kelvaro-cli: <message>" and returns 2 (usage errors).
-int usageError(const QString& message);
+// Prints "kelvaro-cli: <name>: <problem>" and the command's usage line;
+// returns 2.
+int usageError(const Command& command, const QString& problem);
 void progress(const QString& message);
 
 // Parses `args` (without the program and subcommand names); adds --force and
-// --help. Returns false after printing the error or the help.
-bool parseArguments(QCommandLineParser& parser, const QString& usage, const QStringList& args,
-                    int positionalCount, int* exitCode);
+// --help, and checks the number of arguments against the command's table
+// row. Returns false after printing the error or the help.
+bool parseArguments(QCommandLineParser& parser, const Command& command, const QStringList& args,
+                    int* exitCode);
 
 // A whole number within [low, high]; anything else is refused.
 std::optional<int> parseBounded(const QString& text, int low, int high);
+
+// "1 file", "2 files", "0 files".
+QString countOf(qsizetype count, const QString& noun);
+// "a, b, c".
+QString listOf(const QStringList& words);
+
+// The adjustment names, in the order of the adjustment table.
+QStringList adjustmentNames();
+// The kind names of --kinds, in catalogue order.
+QStringList kindNames();
+
+// Why a word list was refused: "unknown kind 'foo' (known: btn, ...)",
+// "empty item in the kind list 'btn,,dis'", "no kind given".
+QString unknownWord(const QString& what, const QString& word, const QStringList& known);
+QString emptyItem(const QString& what, const QString& list);
+
+// The adjustment list of `adjust` and of --adjust: comma-separated names,
+// order kept, none empty. The error is the sentence to print.
+Result<std::vector<bitmap::Adjustment>, QString> parseAdjustments(const QString& list);
 
 // Reads a whole input file, or prints why not.
 std::optional<runtime::Bytes> readInput(const QString& path, int* exitCode);

@@ -2,28 +2,30 @@
 #include "bitmap/adjustment.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "runtime/error_texts.h"
 
 namespace kelvaro::cli {
 
 // Applies the comma-separated adjustments in order, as repeated button clicks.
-int runAdjust(const QStringList& args) {
-  const QString usage = QStringLiteral(
-      "adjust OPS IN.bmp OUT.bmp [--force]\n"
-      "OPS: comma-separated gray, brighter, darker, invert, mirror, flip, rotate, blur, sharpen");
+int runAdjust(const Command& command, const QStringList& args) {
   QCommandLineParser parser;
+  parser.addPositionalArgument(
+      "OPS", "Adjustments applied in order, separated by commas: " + listOf(adjustmentNames()));
+  parser.addPositionalArgument("IN.bmp", "BMP file to adjust");
+  parser.addPositionalArgument("OUT.bmp", "BMP file to write");
   int exitCode = 0;
-  if (!parseArguments(parser, usage, args, 3, &exitCode)) return exitCode;
+  if (!parseArguments(parser, command, args, &exitCode)) return exitCode;
   const QStringList paths = parser.positionalArguments();
 
-  const auto adjustments = bitmap::parseAdjustmentList(paths[0].toStdString());
-  if (!adjustments) {
-    return usageError(QStringLiteral("adjust: unknown adjustment '%1'\nusage: %2")
-                          .arg(QString::fromStdString(adjustments.error()), usage));
-  }
+  const auto adjustments = parseAdjustments(paths[0]);
+  if (!adjustments) return usageError(command, adjustments.error());
   const auto picture = readPicture(paths[1], &exitCode);
   if (!picture) return exitCode;
   auto adjusted = bitmap::applyAdjustments(*adjustments, *picture);
-  if (!adjusted) return failWith("adjusting", paths[1], bitmap::toString(adjusted.error()));
+  if (!adjusted) {
+    return failWith("adjusting", paths[1],
+                    runtime::words(adjusted.error(), runtime::Language::English));
+  }
   if (!writeOutput(paths[2], *adjusted, parser.isSet("force"), &exitCode)) return exitCode;
   return 0;
 }

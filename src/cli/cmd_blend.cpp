@@ -2,16 +2,16 @@
 #include "bitmap/composite.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "runtime/error_texts.h"
 
 namespace kelvaro::cli {
 
 // Mixes base and overlay byte by byte through the mask (0 base, 255 overlay);
 // overlay and mask must be at least as long as the base.
-int runBlend(const QStringList& args) {
-  const QString usage = QStringLiteral("blend BASE.bmp OVERLAY.bmp MASK.bmp OUT.bmp [--force]");
+int runBlend(const Command& command, const QStringList& args) {
   QCommandLineParser parser;
   int exitCode = 0;
-  if (!parseArguments(parser, usage, args, 4, &exitCode)) return exitCode;
+  if (!parseArguments(parser, command, args, &exitCode)) return exitCode;
   const QStringList paths = parser.positionalArguments();
 
   std::optional<bitmap::BitmapBytes> inputs[3];
@@ -25,7 +25,9 @@ int runBlend(const QStringList& args) {
     }
   }
   auto blended = bitmap::blendThroughMask(*inputs[0], *inputs[1], *inputs[2]);
-  if (!blended) return failWith("blending", paths[0], bitmap::toString(blended.error()));
+  if (!blended)
+    return failWith("blending", paths[0],
+                    runtime::words(blended.error(), runtime::Language::English));
   if (!writeOutput(paths[3], *blended, parser.isSet("force"), &exitCode)) return exitCode;
   return 0;
 }

@@ -5,42 +5,11 @@
 #include "compose/convert_image.h"
 #include "export/blp/encoder.h"
 #include "export/export_job.h"
+#include "runtime/error_texts.h"
 
 namespace kelvaro::cli {
-namespace {
 
-// The import's refusal in the command line's words.
-QString describeImportError(compose::ImportError error) {
-  using compose::ImportError;
-  switch (error) {
-    case ImportError::FileNotFound:
-      return QStringLiteral("no such file");
-    case ImportError::NotAFile:
-      return QStringLiteral("not a regular file");
-    case ImportError::ReadFailed:
-      return QStringLiteral("cannot read the file");
-    case ImportError::FileTooLarge:
-      return QStringLiteral("file too large");
-    case ImportError::EmptyFile:
-      return QStringLiteral("empty file");
-    case ImportError::UnknownFormat:
-      return QStringLiteral("not a BMP, JPEG or PNG picture");
-    case ImportError::BadHeader:
-      return QStringLiteral("the picture's size cannot be read");
-    case ImportError::PictureTooLarge:
-      return QStringLiteral("picture larger than %1 pixels on a side")
-          .arg(compose::kMaxPictureSide);
-    case ImportError::DecodeFailed:
-      return QStringLiteral("corrupt or truncated picture data");
-    case ImportError::NoPicture:
-      return QStringLiteral("no picture");
-  }
-  return {};
-}
-
-}  // namespace
-
-int runConvert(const QStringList& args) {
+int runConvert(const Command& command, const QStringList& args) {
   QCommandLineParser parser;
   parser.addPositionalArgument("IN", "picture to convert (BMP, JPEG or PNG)");
   parser.addPositionalArgument("OUT.blp", "BLP file to write");
@@ -49,18 +18,17 @@ int runConvert(const QStringList& args) {
        QStringLiteral("JPEG quality 0..100 (default %1).").arg(exporting::kDefaultQuality), "Q",
        QString::number(exporting::kDefaultQuality)});
   int exitCode = 0;
-  if (!parseArguments(parser, "convert IN OUT.blp [--quality Q] [--force]", args, 2, &exitCode)) {
-    return exitCode;
-  }
+  if (!parseArguments(parser, command, args, &exitCode)) return exitCode;
   const auto quality = parseBounded(parser.value("quality"), 0, 100);
-  if (!quality) return usageError("convert: --quality takes a whole number from 0 to 100");
+  if (!quality) return usageError(command, "--quality takes a whole number from 0 to 100");
   const QString input = parser.positionalArguments().at(0);
   const QString output = parser.positionalArguments().at(1);
 
+  constexpr auto kEnglish = runtime::Language::English;
   auto bitmap = compose::convertImageFile(input);
-  if (!bitmap) return failWith("reading", input, describeImportError(bitmap.error()));
+  if (!bitmap) return failWith("importing", input, runtime::words(bitmap.error(), kEnglish));
   auto blp = blp::convertBmpToBlp(*bitmap, *quality);
-  if (!blp) return failWith("converting", input, QString::fromUtf8(blp::toString(blp.error())));
+  if (!blp) return failWith("converting", input, runtime::words(blp.error(), kEnglish));
   if (!writeOutput(output, *blp, parser.isSet("force"), &exitCode)) return exitCode;
   return 0;
 }

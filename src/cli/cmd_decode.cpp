@@ -4,10 +4,14 @@
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "export/blp/blp_layout.h"
 #include "export/blp/decoder.h"
+#include "runtime/error_texts.h"
 
 namespace kelvaro::cli {
 namespace {
+
+constexpr int kMaxMipLevel = blp::layout::kMaxMips - 1;
 
 // Rule: a level becomes a Qt picture pixel by pixel from its B, G, R, A bytes;
 // a file with no alpha bits shows its pixels opaque, as the game does.
@@ -27,33 +31,34 @@ QImage mipImage(const blp::Mip& mip, bool hasAlpha) {
 
 }  // namespace
 
-int runDecode(const QStringList& args) {
+int runDecode(const Command& command, const QStringList& args) {
   QCommandLineParser parser;
   parser.addPositionalArgument("IN.blp", "BLP file to decode");
   parser.addPositionalArgument("OUT.png", "PNG file to write");
   parser.addOption({"mip", "Mip level to write, 0 = full size (default 0).", "N", "0"});
   int exitCode = 0;
-  if (!parseArguments(parser, "decode IN.blp OUT.png [--mip N] [--force]", args, 2, &exitCode)) {
-    return exitCode;
+  if (!parseArguments(parser, command, args, &exitCode)) return exitCode;
+  const auto mip = parseBounded(parser.value("mip"), 0, kMaxMipLevel);
+  if (!mip) {
+    return usageError(command,
+                      QStringLiteral("--mip takes a level number from 0 to %1").arg(kMaxMipLevel));
   }
-  const auto mip = parseBounded(parser.value("mip"), 0, 15);
-  if (!mip) return usageError("decode: --mip takes a level number from 0 to 15");
-  const int level = *mip;
+  const auto level = static_cast<std::size_t>(*mip);
   const QString input = parser.positionalArguments().at(0);
   const QString output = parser.positionalArguments().at(1);
 
   const auto file = readInput(input, &exitCode);
   if (!file) return exitCode;
   auto decoded = blp::decodeBlp(*file);
-  if (!decoded)
-    return failWith("decoding", input, QString::fromUtf8(blp::toString(decoded.error())));
-  if (static_cast<std::size_t>(level) >= decoded->mips.size()) {
+  if (!decoded) {
+    return failWith("decoding", input, runtime::words(decoded.error(), runtime::Language::English));
+  }
+  if (level >= decoded->mips.size()) {
     return failWith(
         "decoding", input,
-        QStringLiteral("no mip level %1 (the file has %2)").arg(level).arg(decoded->mips.size()));
+        QStringLiteral("--mip takes 0 to %1 for this file").arg(decoded->mips.size() - 1));
   }
-  const QImage image =
-      mipImage(decoded->mips[static_cast<std::size_t>(level)], decoded->alphaBits > 0);
+  const QImage image = mipImage(decoded->mips[level], decoded->alphaBits > 0);
   const runtime::Bytes bytes = encodePng(image);
   if (bytes.empty()) return failWith("encoding", output, QStringLiteral("PNG writer failed"));
   if (!writeOutput(output, bytes, parser.isSet("force"), &exitCode)) return exitCode;

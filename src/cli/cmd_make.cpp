@@ -24,14 +24,12 @@
 #include "cli/offscreen_pipeline.h"
 #include "compose/convert_image.h"
 #include "export/export_job.h"
+#include "runtime/error_texts.h"
 #include "variants/catalogue.h"
 
 namespace kelvaro::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "make PICTURE... -o DIR [--overlay PICTURE2 --gradient N] [--adjust OPS] "
-    "[--kinds btn,pasbtn,btnon,dis,infocard,type,levels | all] [--quality Q] [--name BASE] [-j N]";
 constexpr int kMaxJobs = 64;
 
 struct MakeOptions {
@@ -45,26 +43,28 @@ struct MakeOptions {
   int jobs = 1;
 };
 
-QSet<QString> allKindKeys() {
-  QSet<QString> keys;
-  for (const variants::IconVariant& kind : variants::catalogue())
-    keys.insert(runtime::toQString(kind.kindKey));
-  return keys;
-}
-
-// Rule: the default is the six check boxes' kinds, "all" adds the levels;
-// otherwise a comma list of known kind names, none empty.
-std::optional<QSet<QString>> parseKinds(const QString& text) {
-  QSet<QString> keys = allKindKeys();
-  if (text == QLatin1String("all")) return keys;
-  if (text.isEmpty()) {
-    keys.remove(QStringLiteral("levels"));
-    return keys;
-  }
+// Rule: without --kinds, the six check boxes' kinds (every kind but the
+// levels); with it, a comma list of kind names, none empty, where "all" stands
+// for every kind.
+Result<QSet<QString>, QString> parseKinds(const QCommandLineParser& parser) {
+  const QStringList known = kindNames();
   QSet<QString> chosen;
-  for (const QString& word : text.split(QLatin1Char(','))) {
-    if (!keys.contains(word)) return std::nullopt;
-    chosen.insert(word);
+  if (!parser.isSet("kinds")) {
+    for (const QString& kind : known) chosen.insert(kind);
+    chosen.remove(QStringLiteral("levels"));
+    return chosen;
+  }
+  const QString list = parser.value("kinds");
+  const QString what = QStringLiteral("kind");
+  for (const QString& word : list.split(QLatin1Char(','))) {
+    if (word.isEmpty()) return fail(emptyItem(what, list));
+    if (word == QLatin1String("all")) {
+      for (const QString& kind : known) chosen.insert(kind);
+    } else if (known.contains(word)) {
+      chosen.insert(word);
+    } else {
+      return fail(unknownWord(what, word, known + QStringList{QStringLiteral("all")}));
+    }
   }
   return chosen;
 }
@@ -75,23 +75,23 @@ bool isPlainName(const QString& name) {
 }
 
 // Reads and checks every option; on failure the exit code is set.
-std::optional<MakeOptions> readOptions(const QCommandLineParser& parser, int* exitCode) {
+std::optional<MakeOptions> readOptions(const QCommandLineParser& parser, const Command& command,
+                                       int* exitCode) {
   MakeOptions options;
-  auto refuse = [exitCode](const QString& message) {
-    *exitCode = usageError("make: " + message + "\nusage: " + QString::fromUtf8(kUsage));
+  auto refuse = [&](const QString& message) {
+    *exitCode = usageError(command, message);
     return std::nullopt;
   };
-  if (parser.positionalArguments().isEmpty()) return refuse("no picture given");
-  if (!parser.isSet("output")) return refuse("-o DIR is required");
+  if (!parser.isSet("output")) return refuse("missing -o DIR");
   options.outputDir = QFileInfo(parser.value("output")).absoluteFilePath();
-  const auto recipe = recipeFromOptions(parser, QString(), exitCode);
+  const auto recipe = recipeFromOptions(parser, command, QString(), exitCode);
   if (!recipe) return std::nullopt;
   options.recipe = *recipe;
   options.adjustText = parser.value("adjust");
   options.kindsText = parser.value("kinds");
-  const auto kinds = parseKinds(options.kindsText);
-  if (!kinds) return refuse("--kinds takes btn,pasbtn,btnon,dis,infocard,type,levels or all");
-  options.kinds = *kinds;
+  auto kinds = parseKinds(parser);
+  if (!kinds) return refuse(kinds.error());
+  options.kinds = std::move(kinds).value();
   const auto quality = parseBounded(parser.value("quality"), 0, 100);
   if (!quality) return refuse("--quality takes a whole number from 0 to 100");
   options.quality = *quality;
@@ -119,6 +119,14 @@ QString baseNameFor(const QString& picture, const MakeOptions& options) {
   return options.name.isEmpty() ? QFileInfo(picture).completeBaseName() : options.name;
 }
 
+// "8 files", or "7 of 8 files" when some failed.
+QString madeCount(const exporting::ExportReport& report) {
+  const qsizetype all = report.written.size() + static_cast<qsizetype>(report.failures.size());
+  const QString files = countOf(all, QStringLiteral("file"));
+  return report.failures.empty() ? files
+                                 : QStringLiteral("%1 of %2").arg(report.written.size()).arg(files);
+}
+
 // One picture through the GUI's handlers; true when every file was written.
 bool makeIcons(const QString& picture, const MakeOptions& options) {
   OffscreenSession session;
@@ -132,19 +140,18 @@ bool makeIcons(const QString& picture, const MakeOptions& options) {
   session.dialogs.push(QDir(options.outputDir).filePath(baseNameFor(picture, options)));
 
   const exporting::ExportReport report = exporting::runExportJob(rt, exporting::builtInConverter());
+  constexpr auto kEnglish = runtime::Language::English;
   if (report.folderError) {
-    return failWith("exporting", picture, exporting::describeEnglish(*report.folderError)) == 0;
+    return failWith("exporting", picture, runtime::describe(*report.folderError, kEnglish)) == 0;
   }
   for (const exporting::KindFailure& failure : report.failures) {
     failWith("writing", report.outputFolder + failure.fileName,
-             exporting::describeEnglish(failure.error));
+             runtime::describe(failure.error, kEnglish));
   }
-  progress(QStringLiteral("%1 '%2': %3 of %4 files in '%5'")
+  progress(QStringLiteral("%1 '%2': %3 in '%4'")
                .arg(report.complete() ? QStringLiteral("made") : QStringLiteral("incomplete"),
-                    QDir::toNativeSeparators(picture))
-               .arg(report.written.size())
-               .arg(report.written.size() + static_cast<qsizetype>(report.failures.size()))
-               .arg(QDir::toNativeSeparators(QDir::cleanPath(report.outputFolder))));
+                    QDir::toNativeSeparators(picture), madeCount(report),
+                    QDir::toNativeSeparators(QDir::cleanPath(report.outputFolder))));
   return report.complete();
 }
 
@@ -202,14 +209,16 @@ int makeInWorkers(const QStringList& pictures, const MakeOptions& options) {
 
 }  // namespace
 
-int runMake(const QStringList& args) {
+int runMake(const Command& command, const QStringList& args) {
   QCommandLineParser parser;
   parser.addPositionalArgument("PICTURE", "pictures to make icons of (BMP, JPEG or PNG)",
                                "PICTURE...");
   parser.addOption({{"o", "output"}, "Folder that receives one folder per picture.", "DIR"});
   addRecipeOptions(parser);
-  parser.addOption(
-      {"kinds", "Kinds to export: btn,pasbtn,btnon,dis,infocard,type,levels or all.", "LIST"});
+  parser.addOption({"kinds",
+                    "Kinds to export, separated by commas: " + listOf(kindNames()) +
+                        "; all for every kind (default: all but levels).",
+                    "KINDS"});
   parser.addOption(
       {"quality",
        QStringLiteral("BLP quality 0..100 (default %1).").arg(exporting::kDefaultQuality), "Q",
@@ -218,8 +227,8 @@ int runMake(const QStringList& args) {
       {"name", "Base name of the files (default: the picture's name without extension).", "BASE"});
   parser.addOption({{"j", "jobs"}, "Worker processes (default 1).", "N", "1"});
   int exitCode = 0;
-  if (!parseArguments(parser, QString::fromUtf8(kUsage), args, -1, &exitCode)) return exitCode;
-  const auto options = readOptions(parser, &exitCode);
+  if (!parseArguments(parser, command, args, &exitCode)) return exitCode;
+  const auto options = readOptions(parser, command, &exitCode);
   if (!options) return exitCode;
   if (!QFileInfo(options->outputDir).isDir()) {
     return failWith("opening", options->outputDir, QStringLiteral("no such folder"));

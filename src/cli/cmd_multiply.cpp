@@ -2,16 +2,16 @@
 #include "bitmap/composite.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "runtime/error_texts.h"
 
 namespace kelvaro::cli {
 
 // Darkens the picture byte by byte by the mask (255 keeps, 0 blackens); the
 // mask must be at least as long as the picture.
-int runMultiply(const QStringList& args) {
-  const QString usage = QStringLiteral("multiply PICTURE.bmp MASK.bmp OUT.bmp [--force]");
+int runMultiply(const Command& command, const QStringList& args) {
   QCommandLineParser parser;
   int exitCode = 0;
-  if (!parseArguments(parser, usage, args, 3, &exitCode)) return exitCode;
+  if (!parseArguments(parser, command, args, &exitCode)) return exitCode;
   const QStringList paths = parser.positionalArguments();
 
   const auto picture = readPicture(paths[0], &exitCode);
@@ -22,7 +22,9 @@ int runMultiply(const QStringList& args) {
     return failWith("reading", paths[1], "shorter than the picture " + paths[0]);
   }
   auto multiplied = bitmap::multiplyByMask(*picture, *mask);
-  if (!multiplied) return failWith("multiplying", paths[0], bitmap::toString(multiplied.error()));
+  if (!multiplied)
+    return failWith("multiplying", paths[0],
+                    runtime::words(multiplied.error(), runtime::Language::English));
   if (!writeOutput(paths[2], *multiplied, parser.isSet("force"), &exitCode)) return exitCode;
   return 0;
 }

@@ -1,3 +1,5 @@
+// kelvaro-cli previews PICTURE OUTDIR: every preview canvas of the GUI as a
+// PNG file, from the same handlers.
 #include <QDir>
 #include <QImage>
 #include <set>
@@ -22,17 +24,17 @@ std::vector<const variants::IconVariant*> previewKinds() {
 
 }  // namespace
 
-int runPreviews(const QStringList& args) {
-  const QString usage =
-      "kelvaro-cli previews PICTURE OUTDIR [--adjust OPS] [--gradient N --overlay PICTURE2] "
-      "[--force]";
+int runPreviews(const Command& command, const QStringList& args) {
   QCommandLineParser parser;
+  parser.addPositionalArgument("PICTURE", "picture to make previews of (BMP, JPEG or PNG)");
+  parser.addPositionalArgument("OUTDIR", "folder that receives one PNG file per preview");
   addRecipeOptions(parser);
   int exitCode = 0;
-  if (!parseArguments(parser, usage, args, 2, &exitCode)) return exitCode;
+  if (!parseArguments(parser, command, args, &exitCode)) return exitCode;
   const QString outDir = parser.positionalArguments().at(1);
   const bool force = parser.isSet("force");
-  const auto recipe = recipeFromOptions(parser, parser.positionalArguments().at(0), &exitCode);
+  const auto recipe =
+      recipeFromOptions(parser, command, parser.positionalArguments().at(0), &exitCode);
   if (!recipe) return exitCode;
 
   // Refuse before any work or any write, so a refusal leaves nothing behind.
@@ -54,9 +56,9 @@ int runPreviews(const QStringList& args) {
     const QString path = dir.filePath(variants::previewName(*kind) + ".png");
     if (!writeOutput(path, encodePng(look), force, &exitCode)) return exitCode;
   }
-  progress(QStringLiteral("wrote %1 previews to %2")
-               .arg(kinds.size())
-               .arg(QDir::toNativeSeparators(outDir)));
+  progress(QStringLiteral("wrote %1 to '%2'")
+               .arg(countOf(static_cast<qsizetype>(kinds.size()), QStringLiteral("preview")),
+                    QDir::toNativeSeparators(outDir)));
   return 0;
 }
 

@@ -1,6 +1,9 @@
-// The subcommands of kelvaro-cli. Each drives the same functions as the GUI.
+// The subcommands of kelvaro-cli, one table that drives the help, the usage
+// lines and the check of each command's arguments. Each drives the same
+// functions as the GUI.
 #pragma once
 
+#include <QString>
 #include <QStringList>
 #include <span>
 #include <string_view>
@@ -9,18 +12,26 @@ namespace kelvaro::cli {
 
 struct Command {
   std::string_view name;
+  std::string_view arguments;  // in order; a last one ending in "..." takes one or more
+  std::string_view options;
   std::string_view summary;
-  int (*run)(const QStringList& args);  // args after the subcommand name
+  int (*run)(const Command& command, const QStringList& args);  // args after the name
+
+  // "kelvaro-cli NAME ARGUMENTS OPTIONS".
+  QString usage() const;
+  // The arguments' names, without the "..." of the last.
+  QStringList argumentNames() const;
+  bool takesMore() const { return arguments.ends_with("..."); }
 };
 
 std::span<const Command> commands();
 
-int runAdjust(const QStringList& args);
-int runBlend(const QStringList& args);
-int runMultiply(const QStringList& args);
-int runPreviews(const QStringList& args);
-int runConvert(const QStringList& args);
-int runDecode(const QStringList& args);
-int runMake(const QStringList& args);
+int runAdjust(const Command& command, const QStringList& args);
+int runBlend(const Command& command, const QStringList& args);
+int runMultiply(const Command& command, const QStringList& args);
+int runPreviews(const Command& command, const QStringList& args);
+int runConvert(const Command& command, const QStringList& args);
+int runDecode(const Command& command, const QStringList& args);
+int runMake(const Command& command, const QStringList& args);
 
 }  // namespace kelvaro::cli

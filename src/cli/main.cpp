@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 #include <cstdio>
 
+#include "cli/cli_support.h"
 #include "cli/commands.h"
 
 using kelvaro::cli::Command;
@@ -10,31 +11,49 @@ using kelvaro::cli::Command;
 namespace kelvaro::cli {
 
 std::span<const Command> commands() {
+  // clang-format off
   static const Command kCommands[] = {
-      {"adjust",
-       "adjust OPS IN.bmp OUT.bmp          apply "
-       "gray,brighter,darker,invert,mirror,flip,rotate,blur,sharpen",
-       runAdjust},
-      {"blend", "blend BASE OVERLAY MASK OUT.bmp    blend two BMPs through a mask", runBlend},
-      {"multiply", "multiply PICTURE MASK OUT.bmp      darken a BMP through a mask", runMultiply},
-      {"previews", "previews PICTURE OUTDIR [options]  write the 26 icon previews as PNG",
-       runPreviews},
-      {"convert", "convert IN OUT.blp [--quality Q]   convert a picture to BLP", runConvert},
-      {"decode", "decode IN.blp OUT.png [--mip N]    decode one level of a BLP", runDecode},
-      {"make", "make PICTURE... -o DIR [options]   make icon BLP files, as the export does",
-       runMake},
+      {"adjust",   "OPS IN.bmp OUT.bmp",                    "[--force]",
+       "apply the adjustments OPS in order, as the adjustment buttons do", runAdjust},
+      {"blend",    "BASE.bmp OVERLAY.bmp MASK.bmp OUT.bmp", "[--force]",
+       "blend two BMPs through a mask", runBlend},
+      {"multiply", "PICTURE.bmp MASK.bmp OUT.bmp",          "[--force]",
+       "darken a BMP through a mask", runMultiply},
+      {"previews", "PICTURE OUTDIR", "[--overlay PICTURE2 --gradient N] [--adjust OPS] [--force]",
+       "write the icon previews as PNG files", runPreviews},
+      {"convert",  "IN OUT.blp",                            "[--quality Q] [--force]",
+       "convert a picture to BLP", runConvert},
+      {"decode",   "IN.blp OUT.png",                        "[--mip N] [--force]",
+       "decode one level of a BLP file to PNG", runDecode},
+      {"make",     "PICTURE...",
+       "-o DIR [--overlay PICTURE2 --gradient N] [--adjust OPS] [--kinds KINDS] [--quality Q] "
+       "[--name BASE] [-j N]",
+       "make icon BLP files, as the export does", runMake},
   };
+  // clang-format on
   return kCommands;
 }
 
 }  // namespace kelvaro::cli
 
+// The commands from their table, then the words OPS and KINDS take from theirs.
 static int printUsage(std::FILE* out) {
-  std::fprintf(out, "usage: kelvaro-cli COMMAND [ARGS] [--force]\n\ncommands:\n");
-  for (const Command& command : kelvaro::cli::commands()) {
-    std::fprintf(out, "  %.*s\n", int(command.summary.size()), command.summary.data());
+  using namespace kelvaro::cli;
+  std::fprintf(out, "usage: kelvaro-cli COMMAND ARGUMENTS [OPTIONS]\n\ncommands:\n");
+  for (const Command& command : commands()) {
+    std::fprintf(out, "  %s\n      %.*s\n", command.usage().toLocal8Bit().constData(),
+                 int(command.summary.size()), command.summary.data());
   }
-  std::fprintf(out, "\nOutputs never replace an existing file unless --force is given.\n");
+  const QString words =
+      QStringLiteral(
+          "\nOPS: adjustments separated by commas, from %1.\n"
+          "KINDS: kinds separated by commas, from %2; all for every kind (default: all but "
+          "levels).\n")
+          .arg(listOf(adjustmentNames()), listOf(kindNames()));
+  std::fprintf(out, "%s", words.toLocal8Bit().constData());
+  std::fprintf(out,
+               "\nOutputs never replace an existing file unless --force is given.\n"
+               "COMMAND --help shows a command's options.\n");
   return out == stdout ? 0 : 2;
 }
 
@@ -64,7 +83,7 @@ int main(int argc, char* argv[]) {
   if (name == "-h" || name == "--help" || name == "help") return printUsage(stdout);
   for (const Command& command : kelvaro::cli::commands()) {
     if (name == QLatin1String(command.name.data(), qsizetype(command.name.size())))
-      return command.run(args);
+      return command.run(command, args);
   }
   std::fprintf(stderr, "kelvaro-cli: unknown command '%s'\n", name.toLocal8Bit().constData());
   return printUsage(stderr);

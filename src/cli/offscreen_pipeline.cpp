@@ -4,14 +4,30 @@
 #include "compose/adjust.h"
 #include "compose/composite.h"
 #include "compose/import.h"
+#include "runtime/error_texts.h"
 #include "variants/previews.h"
 
 namespace kelvaro::cli {
+namespace {
+
+// The import handler reported the picture it could not read to the session's
+// message boxes; the command line names that file, in English.
+int importFailure(const OffscreenSession& session, const QString& firstPicture) {
+  const runtime::ImportProblem* problem =
+      session.messages.problems.empty()
+          ? nullptr
+          : std::get_if<runtime::ImportProblem>(&session.messages.problems.back());
+  if (problem == nullptr) return failWith("importing", firstPicture, "not imported");
+  return failWith("importing", problem->file.value_or(firstPicture),
+                  runtime::words(problem->code, runtime::Language::English));
+}
+
+}  // namespace
 
 void addRecipeOptions(QCommandLineParser& parser) {
   parser.addOption(
       {"adjust",
-       "Adjustments applied in order: gray,brighter,darker,invert,mirror,flip,rotate,blur,sharpen.",
+       "Adjustments applied in order, separated by commas: " + listOf(adjustmentNames()) + ".",
        "OPS"});
   parser.addOption({"gradient", "Mode A gradient direction 1 to 8 (needs --overlay).", "N"});
   parser.addOption(
@@ -19,30 +35,29 @@ void addRecipeOptions(QCommandLineParser& parser) {
 }
 
 std::optional<PictureRecipe> recipeFromOptions(const QCommandLineParser& parser,
-                                               const QString& picture, int* exitCode) {
+                                               const Command& command, const QString& picture,
+                                               int* exitCode) {
   PictureRecipe recipe;
   recipe.picture = picture;
   if (parser.isSet("adjust")) {
-    for (const QString& word : parser.value("adjust").split(',', Qt::SkipEmptyParts)) {
-      const auto adjustment = bitmap::adjustmentFromName(word.trimmed().toStdString());
-      if (!adjustment) {
-        *exitCode = usageError(QStringLiteral("unknown adjustment '%1'").arg(word));
-        return std::nullopt;
-      }
-      recipe.adjustments.push_back(*adjustment);
+    auto adjustments = parseAdjustments(parser.value("adjust"));
+    if (!adjustments) {
+      *exitCode = usageError(command, adjustments.error());
+      return std::nullopt;
     }
+    recipe.adjustments = std::move(adjustments).value();
   }
   if (parser.isSet("overlay") != parser.isSet("gradient")) {
-    *exitCode = usageError(QStringLiteral("--overlay and --gradient go together"));
+    *exitCode = usageError(command, QStringLiteral("--overlay and --gradient go together"));
     return std::nullopt;
   }
   if (parser.isSet("overlay")) {
-    bool ok = false;
-    recipe.gradient = parser.value("gradient").toInt(&ok);
-    if (!ok || recipe.gradient < 1 || recipe.gradient > 8) {
-      *exitCode = usageError(QStringLiteral("--gradient takes a direction from 1 to 8"));
+    const auto gradient = parseBounded(parser.value("gradient"), 1, 8);
+    if (!gradient) {
+      *exitCode = usageError(command, QStringLiteral("--gradient takes a direction from 1 to 8"));
       return std::nullopt;
     }
+    recipe.gradient = *gradient;
     recipe.overlay = parser.value("overlay");
   }
   return recipe;
@@ -56,9 +71,7 @@ bool buildIcons(OffscreenSession& session, const PictureRecipe& recipe, int* exi
                                   compose::importPath(rt, ImportTarget::Overlay, *recipe.overlay)
                             : compose::importPath(rt, ImportTarget::Single, recipe.picture);
   if (!imported) {
-    const QString reason = session.messages.errors.join(QStringLiteral("; "));
-    *exitCode = failWith(QStringLiteral("importing"),
-                         recipe.overlay ? *recipe.overlay : recipe.picture, reason);
+    *exitCode = importFailure(session, recipe.picture);
     return false;
   }
   if (recipe.overlay) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bitmap/adjustment.h"
+#include "cli/commands.h"
 #include "runtime/offscreen.h"
 #include "runtime/runtime.h"
 
@@ -26,10 +27,11 @@ using runtime::OffscreenSession;
 void addRecipeOptions(QCommandLineParser& parser);
 // Reads them back; prints the problem and sets exitCode when they are wrong.
 std::optional<PictureRecipe> recipeFromOptions(const QCommandLineParser& parser,
-                                               const QString& picture, int* exitCode);
+                                               const Command& command, const QString& picture,
+                                               int* exitCode);
 
 // Imports, composes, adjusts and builds the previews. Returns false after
-// printing the messages the handlers reported (an unreadable picture).
+// printing, in English, which picture could not be imported and why.
 bool buildIcons(OffscreenSession& session, const PictureRecipe& recipe, int* exitCode);
 
 }  // namespace kelvaro::cli

@@ -8,6 +8,7 @@
 
 #include "bitmap/bmp_file.h"
 #include "runtime/files.h"
+#include "runtime/quiet_decoding.h"
 
 namespace kelvaro::compose {
 namespace {
@@ -91,35 +92,13 @@ Result<runtime::Bytes, ImportError> encodeOverBlack(const QImage& image) {
 
 }  // namespace
 
-QString describe(ImportError error) {
-  switch (error) {
-    case ImportError::FileNotFound:
-      return QStringLiteral("文件不存在");
-    case ImportError::NotAFile:
-      return QStringLiteral("不是普通文件");
-    case ImportError::ReadFailed:
-      return QStringLiteral("无法读取文件");
-    case ImportError::FileTooLarge:
-      return QStringLiteral("文件过大");
-    case ImportError::EmptyFile:
-      return QStringLiteral("文件为空");
-    case ImportError::UnknownFormat:
-      return QStringLiteral("不是 BMP、JPG 或 PNG 图象");
-    case ImportError::BadHeader:
-      return QStringLiteral("图象文件头已损坏，无法读出图象尺寸");
-    case ImportError::PictureTooLarge:
-      return QStringLiteral("图象过大（每边最多 %1 像素）").arg(kMaxPictureSide);
-    case ImportError::DecodeFailed:
-      return QStringLiteral("图象数据已损坏或不完整");
-    case ImportError::NoPicture:
-      return QStringLiteral("没有可导入的图象");
-  }
-  return QStringLiteral("未知错误");
-}
-
+// A file that fails is reported once, by its caller, naming it; what the
+// decoders say meanwhile is dropped. (Decoding bytes in memory keeps their
+// voices: a fuzzer's crash report must not vanish with them.)
 Result<runtime::Bytes, ImportError> convertImageFile(const QString& sourcePath) {
   auto data = runtime::readWholeFile(sourcePath);
   if (!data) return fail(fromFileError(data.error()));
+  const runtime::QuietDecoding quiet;
   return convertImageData(*data);
 }
 

@@ -18,29 +18,19 @@
 
 #include "common/result.h"
 #include "runtime/bmp_codec.h"
+#include "runtime/problems.h"
 
 namespace kelvaro::compose {
 
 inline constexpr int kMaxPictureSide = runtime::kMaxPictureSide;
 
-enum class ImportError {
-  FileNotFound,
-  NotAFile,
-  ReadFailed,
-  FileTooLarge,  // more bytes than any acceptable picture file has
-  EmptyFile,
-  UnknownFormat,    // not a BMP, JPEG or PNG file
-  BadHeader,        // the picture's size cannot be read
-  PictureTooLarge,  // a side over kMaxPictureSide pixels
-  DecodeFailed,     // corrupt or truncated picture data
-  NoPicture,        // a null image (an empty clipboard)
-};
-
-// The cause in the user's words (Chinese), for the import message.
-QString describe(ImportError error);
+// Why a picture could not be imported; its words are in runtime/error_texts.h.
+using runtime::ImportError;
 
 // Reads and converts the file at `sourcePath`. Returns newly allocated bytes
 // that the caller owns; on failure nothing is allocated and nothing written.
+// The decoders' own warnings and errors are kept off the terminal meanwhile
+// (runtime::QuietDecoding): the caller reports the failure.
 Result<runtime::Bytes, ImportError> convertImageFile(const QString& sourcePath);
 // The same for the bytes of a picture file already in memory. `maxSide` caps
 // either side below the import's cap (the fuzz target keeps its runs short).

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 #include <span>
 
 #include "compose/convert_image.h"
@@ -57,13 +58,14 @@ void chooseMode(runtime::Runtime& rt, const ImportRow& row) {
 }
 
 // Puts the converted picture on the target canvas. A picture that cannot be
-// imported leaves the canvas empty and is reported once, naming the source.
+// imported leaves the canvas empty and is reported once, naming the source
+// file (none for the clipboard).
 bool putOnTarget(runtime::Runtime& rt, const ImportRow& row,
-                 Result<runtime::Bytes, ImportError> converted, const QString& sourceName) {
+                 Result<runtime::Bytes, ImportError> converted,
+                 const std::optional<QString>& sourceFile) {
   if (!converted) {
     rt.board().setPicture(row.target, {});
-    rt.reportError(
-        QString::fromUtf8(texts::kCannotImport).arg(sourceName, describe(converted.error())));
+    rt.report(runtime::ImportProblem{converted.error(), sourceFile});
     return false;
   }
   rt.board().setPicture(row.target, std::move(converted).value());
@@ -75,7 +77,7 @@ bool putOnTarget(runtime::Runtime& rt, const ImportRow& row,
 bool importFileOnto(runtime::Runtime& rt, const ImportRow& row, const QString& path) {
   const QFileInfo info(path);
   if (info.absoluteDir().exists()) rt.state().lastImportFolder = info.absolutePath();
-  return putOnTarget(rt, row, convertImageFile(path), QDir::toNativeSeparators(path));
+  return putOnTarget(rt, row, convertImageFile(path), path);
 }
 
 // The button handler: mode, dialog, then the chosen file. A cancelled dialog
@@ -108,7 +110,7 @@ bool importPath(runtime::Runtime& rt, ImportTarget target, const QString& path) 
 bool importPastedImage(runtime::Runtime& rt, const QImage& image) {
   const ImportRow& row = rowFor(ImportTarget::Single);
   chooseMode(rt, row);
-  return putOnTarget(rt, row, convertImage(image), QString::fromUtf8(texts::kPasteSourceName));
+  return putOnTarget(rt, row, convertImage(image), std::nullopt);
 }
 
 }  // namespace kelvaro::compose

@@ -153,19 +153,6 @@ void convertTemporaryBitmaps(runtime::Runtime& rt, const Converter& converter,
   }
 }
 
-QString failureMessage(const ExportReport& report) {
-  QStringList lines;
-  if (report.folderError) lines << describeChinese(*report.folderError);
-  if (!report.failures.empty()) lines << tr(texts::kExportFailed);
-  for (const KindFailure& failure : report.failures) {
-    const QString why = failure.error.code == ExportErrorCode::FolderNotMade
-                            ? tr(texts::kExportFolderMissing)
-                            : describeChinese(failure.error);
-    lines << tr(texts::kExportFailureLine).arg(failure.fileName, why);
-  }
-  return lines.join(QLatin1Char('\n'));
-}
-
 // Confirmed export: names, folder, then phase 1 into a private folder that
 // the caller keeps alive through phase 2.
 void prepareConfirmedExport(runtime::Runtime& rt, const QTemporaryDir& privateFolder,
@@ -205,7 +192,7 @@ ExportReport runExportJob(runtime::Runtime& rt, const Converter& converter) {
   const bool failed = report.folderError.has_value() || !report.failures.empty();
   rt.board().setText(controls::kStatusBox,
                      tr(failed ? texts::kStatusExportFailed : texts::kStatusExportEnd));
-  if (failed) rt.reportError(failureMessage(report));
+  if (failed) rt.report(runtime::ExportProblem{report.folderError, report.failures});
   return report;
 }
 

@@ -17,6 +17,7 @@
 
 #include "common/result.h"
 #include "runtime/files.h"
+#include "runtime/problems.h"
 #include "runtime/runtime.h"
 
 namespace kelvaro::exporting {
@@ -42,34 +43,10 @@ using Converter = std::function<std::int32_t(std::int32_t mode, const std::uint8
 // negated blp::BlpError. Each returned converter has its own memory.
 Converter builtInConverter();
 
-enum class ExportErrorCode {
-  FolderNotMade,      // the output folder could not be created
-  TempFolderNotMade,  // the private temporary folder could not be created
-  BmpNotWritten,      // the temporary BMP could not be written
-  BmpNotRead,         // the temporary BMP could not be read back
-  BmpTooLarge,        // the snapshot exceeds what the converter's length can hold
-  BadQuality,         // the quality box holds no whole number
-  ConverterFailed,    // the converter returned 0 or less
-  ConverterMismatch,  // the filling call returned another size than the sizing call
-  BlpNotWritten,      // the BLP file could not be written into the output folder
-};
-
-struct ExportError {
-  ExportErrorCode code;
-  std::optional<runtime::FileError> file;  // the file operation's own reason
-  std::int32_t converterResult = 0;        // for ConverterFailed / ConverterMismatch
-  QString detail;                          // a path or the quality text
-};
-
-// The reason in the user's words (message box) and in English (command line).
-QString describeChinese(const ExportError& error);
-QString describeEnglish(const ExportError& error);
-
-struct KindFailure {
-  int slot;
-  QString fileName;  // stem + ".blp"
-  ExportError error;
-};
+// Why a kind was not exported; the words are in runtime/error_texts.h.
+using runtime::ExportError;
+using runtime::ExportErrorCode;
+using runtime::KindFailure;
 
 struct ExportReport {
   bool confirmed = false;

@@ -23,6 +23,7 @@ enum class FileErrorCode {
   RenameFailed
 };
 
+// The code's words are in runtime/error_texts.h.
 struct FileError {
   FileErrorCode code;
   QString systemReason;  // the operating system's words, when it gave any
@@ -43,10 +44,5 @@ Result<Done, FileError> writeFileSafely(const QString& path, std::span<const std
 // runtime folder when the session has one (a memory file system on desktop
 // Linux, private to the user), else in the system's temporary folder.
 QString privateScratchTemplate();
-
-// English, for the command line: "file exists (use --force to replace it)".
-QString describeEnglish(const FileError& error);
-// Chinese, for message boxes.
-QString describeChinese(const FileError& error);
 
 }  // namespace kelvaro::runtime

@@ -3,6 +3,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <vector>
 
 #include "runtime/runtime.h"
 #include "runtime/services.h"
@@ -34,10 +35,17 @@ class ScriptedDialogs final : public Dialogs {
   std::vector<DialogRequest> requests_;
 };
 
+// Keeps every message as the message box would show it, and the problem
+// behind each report, for callers that choose their own words.
 class CollectedMessages final : public MessageBoxes {
  public:
   void error(const QString& text) override { errors.append(text); }
+  void report(const Problem& problem) override {
+    problems.push_back(problem);
+    MessageBoxes::report(problem);
+  }
   QStringList errors;
+  std::vector<Problem> problems;
 };
 
 // A board with services that need no screen, for the command line, tests and

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "runtime/data_files.h"
+#include "runtime/error_texts.h"
 #include "runtime/texts.h"
 
 namespace kelvaro::runtime {
@@ -94,8 +95,12 @@ void Runtime::processEvents() {
   if (services_.pump != nullptr) services_.pump->processEvents();
 }
 
-void Runtime::reportError(const QString& text) {
-  if (services_.messages != nullptr) services_.messages->error(text);
+void Runtime::report(const Problem& problem) {
+  if (services_.messages != nullptr) services_.messages->report(problem);
+}
+
+void MessageBoxes::report(const Problem& problem) {
+  error(describe(problem, Language::Chinese));
 }
 
 QString toQtFilter(std::string_view pipeFilter) {

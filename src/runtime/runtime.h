@@ -48,7 +48,9 @@ class Runtime {
   void loadWindow(WindowId window, bool modal);
   void destroyWindow(WindowId window);
   void processEvents();
-  void reportError(const QString& text);
+  // Tells the user through the message-box service; the handler gives codes
+  // and files, the service chooses the words.
+  void report(const Problem& problem);
 
  private:
   Board& board_;

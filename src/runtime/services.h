@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "runtime/problems.h"
+
 namespace kelvaro::runtime {
 
 struct DialogRequest {
@@ -30,6 +32,9 @@ class MessageBoxes {
  public:
   virtual ~MessageBoxes() = default;
   virtual void error(const QString& text) = 0;
+  // A handler's problem, put into the program's words (Chinese) and shown
+  // with error(). Services that need the codes themselves override it.
+  virtual void report(const Problem& problem);
 };
 
 class LinkOpener {

@@ -14,6 +14,7 @@
 
 #include "compose/convert_image.h"
 #include "fixtures.h"
+#include "runtime/error_texts.h"
 #include "runtime/texts.h"
 
 using namespace kelvaro;
@@ -375,9 +376,9 @@ class ImportTest : public QObject {
     QVERIFY(h.board.picture(controls::kSingleCanvas).empty());
     QCOMPARE(h.board.check(controls::kModeBRadio), 1);
     QCOMPARE(h.messages.errors.size(), 1);
-    QCOMPARE(h.messages.errors[0],
-             QString::fromUtf8(texts::kCannotImport)
-                 .arg(QDir::toNativeSeparators(file), compose::describe(error)));
+    QCOMPARE(h.messages.errors[0], QString::fromUtf8(texts::kCannotImport)
+                                       .arg(QDir::toNativeSeparators(file),
+                                            runtime::words(error, runtime::Language::Chinese)));
     QVERIFY(!compose::importPath(h.rt, compose::ImportTarget::Background, file));
     QCOMPARE(h.messages.errors.size(), 2);
   }
@@ -433,7 +434,8 @@ class ImportTest : public QObject {
     QVERIFY(!compose::importPastedImage(h.rt, QImage()));
     QVERIFY(h.board.picture(controls::kSingleCanvas).empty());
     QCOMPARE(h.messages.errors.size(), 1);
-    QVERIFY(h.messages.errors[0].contains(compose::describe(compose::ImportError::NoPicture)));
+    QVERIFY(h.messages.errors[0].contains(
+        runtime::words(compose::ImportError::NoPicture, runtime::Language::Chinese)));
   }
 
   // Nothing is written anywhere: not in the current folder (where a user's

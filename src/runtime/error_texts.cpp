@@ -1,0 +1,222 @@
+#include "runtime/error_texts.h"
+
+#include <QDir>
+#include <QStringList>
+#include <cstddef>
+
+#include "runtime/bmp_codec.h"
+#include "runtime/texts.h"
+
+namespace kelvaro::runtime {
+namespace {
+
+template <class Code>
+struct Row {
+  Code code;
+  Words words;
+};
+
+// Rows in the enum's order, one per code from `first` to `last`: checked at
+// compile time, so a code cannot lose its words unnoticed.
+template <class Code, std::size_t N>
+constexpr bool coversInOrder(const Row<Code> (&table)[N], Code first, Code last) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (static_cast<int>(table[i].code) != static_cast<int>(first) + static_cast<int>(i))
+      return false;
+  }
+  return table[N - 1].code == last;
+}
+
+constexpr Words kUnknownError{"unknown error", "未知错误"};
+
+template <class Code, std::size_t N>
+QString lookUp(const Row<Code> (&table)[N], Code code, Language language) {
+  for (const Row<Code>& row : table) {
+    if (row.code == code) return row.words.in(language);
+  }
+  return kUnknownError.in(language);
+}
+
+// clang-format off
+constexpr Row<FileErrorCode> kFileWords[] = {
+  {FileErrorCode::NotFound,      {"no such file",                             "文件不存在"}},
+  {FileErrorCode::NotAFile,      {"not a regular file",                       "不是普通文件"}},
+  {FileErrorCode::ReadFailed,    {"cannot read the file",                     "无法读取文件"}},
+  {FileErrorCode::TooLarge,      {"file too large",                           "文件过大"}},
+  {FileErrorCode::AlreadyExists, {"file exists (use --force to replace it)",  "同名文件已存在，未覆盖"}},
+  {FileErrorCode::FolderMissing, {"its folder does not exist",                "目标文件夹不存在"}},
+  {FileErrorCode::WriteFailed,   {"cannot write the file",                    "无法写入文件（磁盘已满或无写入权限）"}},
+  {FileErrorCode::RenameFailed,  {"cannot move the finished file into place", "无法完成文件写入"}},
+};
+
+constexpr Row<ImportError> kImportWords[] = {
+  {ImportError::FileNotFound,    {"no such file",                            "文件不存在"}},
+  {ImportError::NotAFile,        {"not a regular file",                      "不是普通文件"}},
+  {ImportError::ReadFailed,      {"cannot read the file",                    "无法读取文件"}},
+  {ImportError::FileTooLarge,    {"file too large",                          "文件过大"}},
+  {ImportError::EmptyFile,       {"empty file",                              "文件为空"}},
+  {ImportError::UnknownFormat,   {"not a BMP, JPEG or PNG picture",          "不是 BMP、JPG 或 PNG 图象"}},
+  {ImportError::BadHeader,       {"the picture's size cannot be read",       "图象文件头已损坏，无法读出图象尺寸"}},
+  {ImportError::PictureTooLarge, {"picture larger than %1 pixels on a side", "图象过大（每边最多 %1 像素）"}},
+  {ImportError::DecodeFailed,    {"corrupt or truncated picture data",       "图象数据已损坏或不完整"}},
+  {ImportError::NoPicture,       {"no picture",                              "没有可导入的图象"}},
+};
+
+constexpr Row<ExportErrorCode> kExportWords[] = {
+  {ExportErrorCode::FolderNotMade,     {"cannot create the output folder '%1': %2",                   "无法创建输出文件夹 %1：%2"}},
+  {ExportErrorCode::TempFolderNotMade, {"cannot create a temporary folder",                           "无法创建临时文件夹"}},
+  {ExportErrorCode::BmpNotWritten,     {"cannot write the temporary BMP: %1",                         "无法写入临时位图：%1"}},
+  {ExportErrorCode::BmpNotRead,        {"cannot read the temporary BMP back: %1",                     "无法读取临时位图：%1"}},
+  {ExportErrorCode::BmpTooLarge,       {"the snapshot is too large for the converter",                "位图过大，转换器无法处理"}},
+  {ExportErrorCode::BadQuality,        {"quality '%1' is not a whole number",                         "BLP画质设置“%1”不是整数"}},
+  {ExportErrorCode::ConverterFailed,   {"the BLP converter failed (%1)",                              "BLP转换失败（转换器返回 %1）"}},
+  {ExportErrorCode::ConverterMismatch, {"the BLP converter filled another size than it announced (%1)", "BLP转换结果长度前后不一致（%1）"}},
+  {ExportErrorCode::BlpNotWritten,     {"cannot write the BLP file: %1",                              "无法写入BLP文件：%1"}},
+};
+
+constexpr Row<blp::BlpError> kBlpWords[] = {
+  {blp::BlpError::NotBmp,           {"not a BMP file",                                         "不是 BMP 文件"}},
+  {blp::BlpError::UnsupportedBmp,   {"unsupported BMP variant (only 24/32-bit uncompressed)", "不支持的 BMP 格式（只支持未压缩的 24 位或 32 位）"}},
+  {blp::BlpError::BadBmpHeader,     {"inconsistent BMP header",                                "BMP 文件头前后矛盾"}},
+  {blp::BlpError::BadDimensions,    {"width or height outside 1..4096",                        "宽或高不在 1 至 4096 之间"}},
+  {blp::BlpError::Truncated,        {"truncated data",                                         "数据不完整"}},
+  {blp::BlpError::JpegFailed,       {"JPEG data is corrupt",                                   "JPEG 数据已损坏"}},
+  {blp::BlpError::UnsupportedJpeg,  {"unsupported JPEG variant",                               "不支持的 JPEG 格式"}},
+  {blp::BlpError::JpegSizeMismatch, {"JPEG frame size differs from the mip level size",        "JPEG 帧尺寸与该级 mip 尺寸不符"}},
+  {blp::BlpError::NotBlp,           {"not a BLP1 file",                                        "不是 BLP1 文件"}},
+  {blp::BlpError::BadHeader,        {"invalid BLP header",                                     "BLP 文件头无效"}},
+  {blp::BlpError::TooLarge,         {"output too large",                                       "输出过大"}},
+  {blp::BlpError::OutOfMemory,      {"out of memory",                                          "内存不足"}},
+  {blp::BlpError::UnsupportedMode,  {"unsupported conversion mode",                            "不支持的转换模式"}},
+  {blp::BlpError::BadArgument,      {"missing or empty source",                                "源数据缺失或为空"}},
+};
+
+constexpr Row<bitmap::BitmapError> kBitmapWords[] = {
+  {bitmap::BitmapError::TooShortForHeader,       {"shorter than the 54-byte header",                  "短于 54 字节的文件头"}},
+  {bitmap::BitmapError::BadDimensions,           {"width or height not positive",                     "宽或高不是正数"}},
+  {bitmap::BitmapError::DimensionsTooLarge,      {"width or height over 16384 pixels",                "宽或高超过 16384 像素"}},
+  {bitmap::BitmapError::BadImageSize,            {"image size not a positive multiple of the height", "图象数据大小不是高度的正整数倍"}},
+  {bitmap::BitmapError::RowsTooShortForWidth,    {"rows too short for the width",                     "行长度容不下图象宽度"}},
+  {bitmap::BitmapError::TooShortForRows,         {"truncated pixel data",                             "像素数据不完整"}},
+  {bitmap::BitmapError::NoPixelBytes,            {"picture has no pixel bytes",                       "图象没有像素数据"}},
+  {bitmap::BitmapError::PartnerShorterThanFirst, {"overlay or mask shorter than the first picture",   "叠加图或遮罩短于第一张图象"}},
+};
+// clang-format on
+
+static_assert(coversInOrder(kFileWords, FileErrorCode::NotFound, FileErrorCode::RenameFailed));
+static_assert(coversInOrder(kImportWords, ImportError::FileNotFound, ImportError::NoPicture));
+static_assert(coversInOrder(kExportWords, ExportErrorCode::FolderNotMade,
+                            ExportErrorCode::BlpNotWritten));
+static_assert(coversInOrder(kBlpWords, blp::BlpError::NotBmp, blp::BlpError::BadArgument));
+static_assert(coversInOrder(kBitmapWords, bitmap::BitmapError::TooShortForHeader,
+                            bitmap::BitmapError::PartnerShorterThanFirst));
+static_assert(static_cast<int>(blp::BlpError::NotBmp) == 1, "PicConv's codes start at -1");
+
+// How the parts of a message join in each language.
+constexpr Words kWithSystemReason{"%1: %2", "%1（%2）"};
+constexpr Words kCodeAndMeaning{"%1, %2", "%1，%2"};
+constexpr Words kFolderTaken{"too many folders of that name", "同名文件夹过多"};
+constexpr Words kCannotImport{"cannot import %1: %2", texts::kCannotImport};
+constexpr Words kPasteSource{"the pasted picture", texts::kPasteSourceName};
+constexpr Words kExportFailed{"These icons were not exported:", texts::kExportFailed};
+constexpr Words kFolderMissing{"the output folder was not made", texts::kExportFolderMissing};
+constexpr Words kFailureLine{"%1: %2", texts::kExportFailureLine};
+
+// Our own converter's negative results name a BlpError; any other library's do not.
+QString converterResult(std::int32_t result, Language language) {
+  const QString number = QString::number(result);
+  const int code = -result;
+  if (code >= static_cast<int>(blp::BlpError::NotBmp) &&
+      code <= static_cast<int>(blp::BlpError::BadArgument)) {
+    return kCodeAndMeaning.in(language).arg(number,
+                                            words(static_cast<blp::BlpError>(code), language));
+  }
+  return number;
+}
+
+QString describeImport(const ImportProblem& problem, Language language) {
+  const QString source =
+      problem.file ? QDir::toNativeSeparators(*problem.file) : kPasteSource.in(language);
+  return kCannotImport.in(language).arg(source, words(problem.code, language));
+}
+
+QString describeExport(const ExportProblem& problem, Language language) {
+  QStringList lines;
+  if (problem.folderError) lines << describe(*problem.folderError, language);
+  if (!problem.failures.empty()) lines << kExportFailed.in(language);
+  for (const KindFailure& failure : problem.failures) {
+    const QString why = failure.error.code == ExportErrorCode::FolderNotMade
+                            ? kFolderMissing.in(language)
+                            : describe(failure.error, language);
+    lines << kFailureLine.in(language).arg(failure.fileName, why);
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+QString Words::in(Language language) const {
+  return QString::fromUtf8(language == Language::Chinese ? chinese : english);
+}
+
+QString words(FileErrorCode code, Language language) {
+  return lookUp(kFileWords, code, language);
+}
+
+QString words(ImportError code, Language language) {
+  const QString text = lookUp(kImportWords, code, language);
+  return code == ImportError::PictureTooLarge ? text.arg(kMaxPictureSide) : text;
+}
+
+QString words(ExportErrorCode code, Language language) {
+  return lookUp(kExportWords, code, language);
+}
+
+QString words(blp::BlpError code, Language language) {
+  return lookUp(kBlpWords, code, language);
+}
+
+QString words(bitmap::BitmapError code, Language language) {
+  return lookUp(kBitmapWords, code, language);
+}
+
+QString describe(const FileError& error, Language language) {
+  const QString text = words(error.code, language);
+  if (error.systemReason.isEmpty()) return text;
+  return kWithSystemReason.in(language).arg(text, error.systemReason);
+}
+
+QString describe(const ExportError& error, Language language) {
+  const QString text = words(error.code, language);
+  const QString fileReason = error.file ? describe(*error.file, language) : QString();
+  switch (error.code) {
+    case ExportErrorCode::FolderNotMade: {
+      const bool taken = error.file && error.file->code == FileErrorCode::AlreadyExists;
+      const QString systemReason = error.file ? error.file->systemReason : QString();
+      return text.arg(QDir::toNativeSeparators(error.detail),
+                      taken ? kFolderTaken.in(language) : systemReason);
+    }
+    case ExportErrorCode::BmpNotWritten:
+    case ExportErrorCode::BmpNotRead:
+    case ExportErrorCode::BlpNotWritten:
+      return text.arg(fileReason);
+    case ExportErrorCode::BadQuality:
+      return text.arg(error.detail);
+    case ExportErrorCode::ConverterFailed:
+      return text.arg(converterResult(error.converterResult, language));
+    case ExportErrorCode::ConverterMismatch:
+      return text.arg(error.converterResult);
+    case ExportErrorCode::TempFolderNotMade:
+    case ExportErrorCode::BmpTooLarge:
+      break;
+  }
+  return text;
+}
+
+QString describe(const Problem& problem, Language language) {
+  if (const auto* import = std::get_if<ImportProblem>(&problem))
+    return describeImport(*import, language);
+  return describeExport(std::get<ExportProblem>(problem), language);
+}
+
+}  // namespace kelvaro::runtime

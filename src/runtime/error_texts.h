@@ -1,0 +1,41 @@
+// Every error code in the user's words: one table per enum, each row the
+// code, its English and its Chinese, and one lookup per enum. The Chinese is
+// what the message boxes show; the command line prints the English. The core
+// (bitmap, export/blp) keeps its codes and its developers' toString; the words
+// meant for the user are here.
+#pragma once
+
+#include <QString>
+
+#include "bitmap/bitmap.h"
+#include "export/blp/blp_error.h"
+#include "runtime/files.h"
+#include "runtime/problems.h"
+
+namespace kelvaro::runtime {
+
+enum class Language { Chinese, English };
+
+// One text in both languages.
+struct Words {
+  const char* english;
+  const char* chinese;
+
+  QString in(Language language) const;
+};
+
+QString words(FileErrorCode code, Language language);
+QString words(ImportError code, Language language);
+// With %1 (and %2) where describe() puts the details of an ExportError.
+QString words(ExportErrorCode code, Language language);
+QString words(blp::BlpError code, Language language);
+QString words(bitmap::BitmapError code, Language language);
+
+// The code's words with the details filled in: the system's own reason, the
+// folder, the converter's result.
+QString describe(const FileError& error, Language language);
+QString describe(const ExportError& error, Language language);
+// The whole message of a message box, files in native separators.
+QString describe(const Problem& problem, Language language);
+
+}  // namespace kelvaro::runtime

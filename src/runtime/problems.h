@@ -1,0 +1,71 @@
+// What went wrong, as codes plus the file concerned: the handlers report
+// these, and only the edge (a message box, the command line) puts them into
+// the user's words, through runtime/error_texts.h. The codes live here, below
+// the handler libraries, so that the edge can name every one of them.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "runtime/files.h"
+
+namespace kelvaro::runtime {
+
+// Why a picture could not be imported.
+enum class ImportError {
+  FileNotFound,
+  NotAFile,
+  ReadFailed,
+  FileTooLarge,  // more bytes than any acceptable picture file has
+  EmptyFile,
+  UnknownFormat,    // not a BMP, JPEG or PNG file
+  BadHeader,        // the picture's size cannot be read
+  PictureTooLarge,  // a side over kMaxPictureSide pixels
+  DecodeFailed,     // corrupt or truncated picture data
+  NoPicture,        // a null image (an empty clipboard)
+};
+
+// Why an icon kind could not be exported.
+enum class ExportErrorCode {
+  FolderNotMade,      // the output folder could not be created
+  TempFolderNotMade,  // the private temporary folder could not be created
+  BmpNotWritten,      // the temporary BMP could not be written
+  BmpNotRead,         // the temporary BMP could not be read back
+  BmpTooLarge,        // the snapshot exceeds what the converter's length can hold
+  BadQuality,         // the quality box holds no whole number
+  ConverterFailed,    // the converter returned 0 or less
+  ConverterMismatch,  // the filling call returned another size than the sizing call
+  BlpNotWritten,      // the BLP file could not be written into the output folder
+};
+
+struct ExportError {
+  ExportErrorCode code;
+  std::optional<FileError> file;     // the file operation's own reason
+  std::int32_t converterResult = 0;  // for ConverterFailed / ConverterMismatch
+  QString detail;                    // a path or the quality text
+};
+
+struct KindFailure {
+  int slot;
+  QString fileName;  // stem + ".blp"
+  ExportError error;
+};
+
+// A picture that could not be imported.
+struct ImportProblem {
+  ImportError code;
+  std::optional<QString> file;  // '/' separators; none for the clipboard's picture
+};
+
+// An export that did not write every selected kind.
+struct ExportProblem {
+  std::optional<ExportError> folderError;
+  std::vector<KindFailure> failures;
+};
+
+using Problem = std::variant<ImportProblem, ExportProblem>;
+
+}  // namespace kelvaro::runtime

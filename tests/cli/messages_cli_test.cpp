@@ -1,0 +1,199 @@
+// What kelvaro-cli says when it refuses: English, the step and the file that
+// failed, the word it did not know, and nothing from the libraries below it.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "cli_harness.h"
+#include "runtime/error_texts.h"
+
+namespace kelvaro {
+namespace {
+
+using runtime::ImportError;
+using testing::runCli;
+
+bool hasChinese(const QString& text) {
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if ((u >= 0x3000 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF)) return true;
+  }
+  return false;
+}
+
+class MessagesCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    QImage picture(48, 48, QImage::Format_RGB32);
+    for (int i = 0; i < 48 * 48; ++i)
+      picture.setPixel(i % 48, i / 48, qRgb(i * 7 % 256, i * 13 % 256, i * 29 % 256));
+    ASSERT_TRUE(picture.save(path("good.png")));
+    QFile good(path("good.png"));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    // The header reads, the pixel data stops short: libpng's "Read Error".
+    write("truncated.png", good.readAll().left(120));
+    // A PNG signature and then no chunk libpng knows.
+    write("junk.png", "\x89PNG\r\n\x1a\n not really a picture");
+    // Half a JPEG: it decodes, grey below the cut, and Qt's reader warns.
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "JPEG", 90));
+    write("half.jpg", jpeg.left(jpeg.size() / 2));
+  }
+  QString path(const QString& name) const { return dir.filePath(name); }
+  void write(const QString& name, const QByteArray& bytes) {
+    QFile file(path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  QTemporaryDir dir;
+};
+
+// The picture that failed is named, with its reason, in English, once; the
+// other picture of the command is not blamed; the decoders' own complaints
+// never reach the terminal.
+TEST_F(MessagesCli, ImportFailuresNameTheFailingPicture) {
+  struct Case {
+    const char* name;
+    QStringList args;  // '@name' is a file in the test folder, '@' the folder itself
+    QString failing;
+    ImportError reason;
+  };
+  const Case cases[] = {
+      {"make, truncated PNG",
+       {"make", "@truncated.png", "-o", "@"},
+       "truncated.png",
+       ImportError::DecodeFailed},
+      {"make, unreadable PNG header",
+       {"make", "@junk.png", "-o", "@"},
+       "junk.png",
+       ImportError::BadHeader},
+      {"previews, bad background and good overlay",
+       {"previews", "@junk.png", "@out", "--overlay", "@good.png", "--gradient", "1"},
+       "junk.png",
+       ImportError::BadHeader},
+      {"previews, good background and bad overlay",
+       {"previews", "@good.png", "@out", "--overlay", "@truncated.png", "--gradient", "1"},
+       "truncated.png",
+       ImportError::DecodeFailed},
+      {"make, missing background with good overlay",
+       {"make", "@none.png", "--overlay", "@good.png", "--gradient", "2", "-o", "@"},
+       "none.png",
+       ImportError::FileNotFound},
+      {"convert, truncated PNG",
+       {"convert", "@truncated.png", "@out.blp"},
+       "truncated.png",
+       ImportError::DecodeFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QStringList args;
+    for (const QString& arg : c.args) {
+      args << (arg == "@" ? dir.path() : arg.startsWith('@') ? path(arg.mid(1)) : arg);
+    }
+    const auto run = runCli(args);
+    EXPECT_EQ(run.exitCode, 1);
+    const QString expected = QStringLiteral("kelvaro-cli: error while importing '%1': %2\n")
+                                 .arg(QDir::toNativeSeparators(path(c.failing)),
+                                      runtime::words(c.reason, runtime::Language::English));
+    EXPECT_EQ(run.standardError.toStdString(), expected.toStdString());
+    EXPECT_FALSE(hasChinese(run.standardError));
+    for (const char* noise : {"libpng", "QImage", "Read Error"})
+      EXPECT_FALSE(run.standardError.contains(noise, Qt::CaseInsensitive)) << noise;
+  }
+  EXPECT_TRUE(QDir(path("out")).entryList(QDir::Files).isEmpty());
+  EXPECT_FALSE(QFile::exists(path("out.blp")));
+}
+
+// A refused word or a missing argument is named on the first line, the
+// command's usage on the second; nothing is written. The adjustment list is
+// read by one parser whichever command takes it.
+TEST_F(MessagesCli, RefusalsNameWhatIsWrong) {
+  const QString adjustments = "gray, brighter, darker, invert, mirror, flip, rotate, blur, sharpen";
+  struct ListCase {
+    QString list;
+    QString message;
+  };
+  const ListCase lists[] = {
+      {"gray,,blur", "empty item in the adjustment list 'gray,,blur'"},
+      {"gray,", "empty item in the adjustment list 'gray,'"},
+      {"", "no adjustment given"},
+      {"gray,sparkle", "unknown adjustment 'sparkle' (known: " + adjustments + ")"},
+      {"Gray", "unknown adjustment 'Gray' (known: " + adjustments + ")"},
+  };
+  struct Case {
+    QStringList args;
+    QString message;
+  };
+  std::vector<Case> cases;
+  const QString picture = path("good.png");
+  for (const ListCase& list : lists) {
+    cases.push_back({{"adjust", list.list, path("in.bmp"), path("out.bmp")}, list.message});
+    cases.push_back({{"make", picture, "-o", dir.path(), "--adjust", list.list}, list.message});
+    cases.push_back({{"previews", picture, path("out"), "--adjust", list.list}, list.message});
+  }
+  const QString kinds = "btn, pasbtn, dis, btnon, infocard, type, levels, all";
+  cases.push_back({{"make", picture, "-o", dir.path(), "--kinds", "btn,foo"},
+                   "unknown kind 'foo' (known: " + kinds + ")"});
+  cases.push_back({{"make", picture, "-o", dir.path(), "--kinds", "btn,,dis"},
+                   "empty item in the kind list 'btn,,dis'"});
+  cases.push_back({{"make", picture}, "missing -o DIR"});
+  cases.push_back({{"make", "-o", dir.path()}, "missing PICTURE"});
+  cases.push_back({{"decode", path("in.blp")}, "missing OUT.png"});
+  cases.push_back({{"previews", picture, path("out"), "--overlay", picture, "--gradient", "x"},
+                   "--gradient takes a direction from 1 to 8"});
+  cases.push_back({{"multiply", picture, picture, path("out.bmp"), path("more.bmp")},
+                   "unexpected argument '" + path("more.bmp") + "'"});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const auto run = runCli(c.args);
+    EXPECT_EQ(run.exitCode, 2);
+    const QStringList lines = run.standardError.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << run.standardError.toStdString();
+    EXPECT_EQ(lines[0].toStdString(),
+              QStringLiteral("kelvaro-cli: %1: %2").arg(c.args[0], c.message).toStdString());
+    EXPECT_TRUE(lines[1].startsWith("usage: kelvaro-cli " + c.args[0] + " "))
+        << lines[1].toStdString();
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+  EXPECT_FALSE(QFile::exists(path("out.bmp")));
+}
+
+// A picture that decodes despite the decoder's warnings is made, and the
+// warnings stay unsaid.
+TEST_F(MessagesCli, DecoderWarningsStayQuiet) {
+  const auto run = runCli({"make", path("half.jpg"), "-o", dir.path(), "--kinds", "type"});
+  ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+  const QStringList lines = run.standardError.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 1) << run.standardError.toStdString();
+  EXPECT_TRUE(lines[0].startsWith("kelvaro-cli: made '")) << lines[0].toStdString();
+}
+
+// Counts agree with their number, and --mip names the levels this file has.
+TEST_F(MessagesCli, CountsAndRangesFitTheCase) {
+  auto run = runCli({"make", path("good.png"), "-o", dir.path(), "--kinds", "type"});
+  ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+  EXPECT_TRUE(run.standardError.contains("': 1 file in '")) << run.standardError.toStdString();
+  run = runCli({"make", path("good.png"), "-o", dir.path(), "--kinds", "btn,pasbtn"});
+  ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+  EXPECT_TRUE(run.standardError.contains("': 2 files in '")) << run.standardError.toStdString();
+
+  ASSERT_EQ(runCli({"convert", path("good.png"), path("icon.blp")}).exitCode, 0);
+  run = runCli({"decode", path("icon.blp"), path("icon.png"), "--mip", "9"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.standardError.toStdString(),
+            QStringLiteral("kelvaro-cli: error while decoding '%1': --mip takes 0 to 5 for this "
+                           "file\n")
+                .arg(QDir::toNativeSeparators(path("icon.blp")))
+                .toStdString());
+  EXPECT_FALSE(QFile::exists(path("icon.png")));
+}
+
+}  // namespace
+}  // namespace kelvaro
