@@ -10,6 +10,10 @@ const char* toString(BitmapError error) {
   switch (error) {
     case BitmapError::TooShortForHeader:
       return "shorter than the 54-byte header";
+    case BitmapError::NotUncompressed24Bit:
+      return "not an uncompressed 24-bit picture";
+    case BitmapError::NotPlainLayout:
+      return "not the plain 54-byte header layout";
     case BitmapError::BadDimensions:
       return "width or height not positive";
     case BitmapError::DimensionsTooLarge:
@@ -45,8 +49,18 @@ void writeHeaderInt(BitmapBytes& picture, std::size_t position, std::int32_t val
   }
 }
 
+std::optional<BitmapError> checkLayout(std::span<const std::uint8_t> picture) {
+  const BmpHeader header = headerFields(picture);
+  if (header.bitCount != 24 || header.compression != 0) return BitmapError::NotUncompressed24Bit;
+  if (header.infoSize != kInfoHeaderSize || header.pixelOffset != kHeaderSize) {
+    return BitmapError::NotPlainLayout;
+  }
+  return std::nullopt;
+}
+
 kelvaro::Result<RowGeometry, BitmapError> checkRows(std::span<const std::uint8_t> picture) {
   if (picture.size() < kHeaderSize) return kelvaro::fail(BitmapError::TooShortForHeader);
+  if (auto error = checkLayout(picture)) return kelvaro::fail(*error);
   const BmpHeader header = headerFields(picture);
   const std::int32_t width = header.width;
   const std::int32_t height = header.height;

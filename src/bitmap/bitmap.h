@@ -3,13 +3,15 @@
 // Limits: only the fields at 1-based positions 19 (width), 23 (height) and 35
 // (image size S) are read; pixel data always starts at position 55, every pixel
 // is 3 bytes (blue, green, red), rows are L = S / H bytes long and stored
-// bottom-up. The offset field, the bit count and compression are never looked
-// at. Pictures with a negative height (top-down) are refused, as are sides over
-// kMaxSide pixels.
+// bottom-up. Pictures whose header says otherwise (another bit count, any
+// compression, another info header, pixel data elsewhere than at 54) are
+// refused: the rules would turn them into garbage. So are pictures with a
+// negative height (top-down) and sides over kMaxSide pixels.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -42,6 +44,8 @@ inline constexpr std::size_t kVerticalResolutionPos = 43;
 
 enum class BitmapError {
   TooShortForHeader,        // fewer than 54 bytes (but not empty)
+  NotUncompressed24Bit,     // bit count other than 24, or compression other than none
+  NotPlainLayout,           // info header other than 40 bytes, or pixel data not at 54
   BadDimensions,            // width or height zero or negative
   DimensionsTooLarge,       // width or height over kMaxSide
   BadImageSize,             // image size not a positive multiple of the height
@@ -78,9 +82,15 @@ struct RowGeometry {
   std::size_t pixelDataEnd() const { return kHeaderSize + imageSize; }
 };
 
+// The layout every operation's rules are written for: a 40-byte info header,
+// 24 bits a pixel, no compression, pixel data right after the header. The
+// caller guarantees at least kHeaderSize bytes.
+std::optional<BitmapError> checkLayout(std::span<const std::uint8_t> picture);
+
 // Validation for the row-structured operations: the first reason the picture
 // cannot be walked row by row, or its geometry. A sound picture has positive
-// width and height up to kMaxSide, S = L * H with L >= 3 * W, and at least
+// width and height up to kMaxSide, the layout above, S = L * H with L >= 3 * W,
+// and at least
 // 54 + S bytes. An empty buffer fails here too; the operations treat it apart.
 kelvaro::Result<RowGeometry, BitmapError> checkRows(std::span<const std::uint8_t> picture);
 

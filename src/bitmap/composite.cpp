@@ -15,6 +15,9 @@ std::optional<BitmapError> checkComposite(const BitmapBytes& first, const Bitmap
   if (second.size() < first.size() || third.size() < first.size()) {
     return BitmapError::PartnerShorterThanFirst;
   }
+  for (const BitmapBytes* picture : {&first, &second, &third}) {
+    if (auto error = checkLayout(*picture)) return error;
+  }
   return std::nullopt;
 }
 

@@ -22,12 +22,23 @@ QString fromView(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Rule: as many arguments as the table names, or more when the last takes more.
-std::optional<QString> argumentCountProblem(const Command& command, const QStringList& given) {
+// Rule: as many arguments as the table names, or more when the last takes more;
+// an output the table names OUT.ext must end in .ext (any letter case), so that
+// a file's name never hides what it holds.
+std::optional<QString> argumentProblem(const Command& command, const QStringList& given) {
   const QStringList names = command.argumentNames();
   if (given.size() < names.size()) return QStringLiteral("missing %1").arg(names[given.size()]);
   if (given.size() > names.size() && !command.takesMore())
     return QStringLiteral("unexpected argument '%1'").arg(given[names.size()]);
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    if (!names[i].startsWith(QLatin1String("OUT."))) continue;
+    const QString extension = names[i].mid(3);
+    if (!given[i].endsWith(extension, Qt::CaseInsensitive)) {
+      return QStringLiteral("the output '%1' must end in %2: %3 writes %4 files")
+          .arg(QDir::toNativeSeparators(given[i]), extension, fromView(command.name),
+               extension.mid(1).toUpper());
+    }
+  }
   return std::nullopt;
 }
 
@@ -78,7 +89,7 @@ bool parseArguments(QCommandLineParser& parser, const Command& command, const QS
     *exitCode = 0;
     return false;
   }
-  if (const auto problem = argumentCountProblem(command, parser.positionalArguments())) {
+  if (const auto problem = argumentProblem(command, parser.positionalArguments())) {
     *exitCode = usageError(command, *problem);
     return false;
   }

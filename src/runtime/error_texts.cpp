@@ -93,6 +93,8 @@ constexpr Row<blp::BlpError> kBlpWords[] = {
 
 constexpr Row<bitmap::BitmapError> kBitmapWords[] = {
   {bitmap::BitmapError::TooShortForHeader,       {"shorter than the 54-byte header",                  "短于 54 字节的文件头"}},
+  {bitmap::BitmapError::NotUncompressed24Bit,    {"not an uncompressed 24-bit BMP",                   "不是未压缩的 24 位 BMP"}},
+  {bitmap::BitmapError::NotPlainLayout,          {"not a BMP with the plain 54-byte header",          "不是 54 字节标准文件头的 BMP"}},
   {bitmap::BitmapError::BadDimensions,           {"width or height not positive",                     "宽或高不是正数"}},
   {bitmap::BitmapError::DimensionsTooLarge,      {"width or height over 16384 pixels",                "宽或高超过 16384 像素"}},
   {bitmap::BitmapError::BadImageSize,            {"image size not a positive multiple of the height", "图象数据大小不是高度的正整数倍"}},

@@ -2,6 +2,7 @@
 // the pump contract, and refusal of short inputs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -15,10 +16,13 @@ namespace {
 
 using testing::makePicture;
 
-// A header followed by one byte per value of `count` combinations, filled by `byteOf`.
+// A plain 24-bit header followed by one byte per value of `count`
+// combinations, filled by `byteOf`.
 template <class ByteOf>
 BitmapBytes enumerated(std::size_t count, ByteOf byteOf) {
-  BitmapBytes bytes(kHeaderSize + count, 'H');
+  const BitmapBytes header = makePicture({1, 1}, 0);
+  BitmapBytes bytes(kHeaderSize + count);
+  std::copy_n(header.begin(), kHeaderSize, bytes.begin());
   for (std::size_t i = 0; i < count; ++i) bytes[kHeaderSize + i] = byteOf(i);
   return bytes;
 }
@@ -105,10 +109,13 @@ TEST(Composite, FirstInputDecidesHeaderAndLength) {
   EXPECT_EQ(*kept, base);
 }
 
-TEST(Composite, ShortInputsAreRefusedWithoutPumping) {
+TEST(Composite, ShortOrForeignInputsAreRefusedWithoutPumping) {
   const BitmapBytes picture = makePicture({2, 3}, 1);
-  BitmapBytes shorter = picture;
-  shorter.pop_back();
+  const BitmapBytes shorter(picture.begin(), picture.end() - 1);
+  BitmapBytes thirtyTwoBit = picture;
+  thirtyTwoBit[28] = 32;
+  BitmapBytes v4Header = picture;
+  writeHeaderInt(v4Header, kInfoSizePos, 108);
   const BitmapBytes headerOnly(picture.begin(), picture.begin() + 54);
   int pumps = 0;
   auto pump = [&pumps] { ++pumps; };
@@ -133,6 +140,12 @@ TEST(Composite, ShortInputsAreRefusedWithoutPumping) {
        BitmapError::PartnerShorterThanFirst},
       {"short mask for multiply, no pump", multiplyByMask(picture, headerOnly),
        BitmapError::PartnerShorterThanFirst},
+      {"32-bit base", blendThroughMask(thirtyTwoBit, picture, picture, pump),
+       BitmapError::NotUncompressed24Bit},
+      {"V4 header on the mask", blendThroughMask(picture, picture, v4Header, pump),
+       BitmapError::NotPlainLayout},
+      {"32-bit picture to multiply", multiplyByMask(thirtyTwoBit, picture),
+       BitmapError::NotUncompressed24Bit},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -84,6 +84,11 @@ std::vector<MalformedCase> malformedCases() {
       {"header only", [](BitmapBytes& p) { p.resize(54); }, BitmapError::TooShortForRows},
       {"huge image size", setField(35, 3 * 715827882), BitmapError::TooShortForRows},
       {"height larger than the rows", setField(23, 3000), BitmapError::BadImageSize},
+      {"32 bits a pixel", [](BitmapBytes& p) { p[28] = 32; }, BitmapError::NotUncompressed24Bit},
+      {"RLE8 compression", setField(31, 1), BitmapError::NotUncompressed24Bit},
+      {"bit fields", setField(31, 3), BitmapError::NotUncompressed24Bit},
+      {"V4 info header", setField(15, 108), BitmapError::NotPlainLayout},
+      {"pixel data after a palette", setField(11, 54 + 1024), BitmapError::NotPlainLayout},
   };
 }
 
@@ -138,7 +143,8 @@ TEST(BitmapError, EveryReasonHasItsOwnText) {
       BitmapError::TooShortForHeader,    BitmapError::BadDimensions,
       BitmapError::DimensionsTooLarge,   BitmapError::BadImageSize,
       BitmapError::RowsTooShortForWidth, BitmapError::TooShortForRows,
-      BitmapError::NoPixelBytes,         BitmapError::PartnerShorterThanFirst};
+      BitmapError::NoPixelBytes,         BitmapError::PartnerShorterThanFirst,
+      BitmapError::NotUncompressed24Bit, BitmapError::NotPlainLayout};
   std::set<std::string> texts;
   for (BitmapError error : all) texts.insert(toString(error));
   EXPECT_EQ(texts.size(), std::size(all));

@@ -149,6 +149,13 @@ TEST_F(MessagesCli, RefusalsNameWhatIsWrong) {
                    "--gradient takes a direction from 1 to 8"});
   cases.push_back({{"multiply", picture, picture, path("out.bmp"), path("more.bmp")},
                    "unexpected argument '" + path("more.bmp") + "'"});
+  // An output whose name hides what it holds.
+  cases.push_back({{"decode", path("in.blp"), path("x.jpg")},
+                   "the output '" + path("x.jpg") + "' must end in .png: decode writes PNG files"});
+  cases.push_back({{"convert", picture, path("x.png")},
+                   "the output '" + path("x.png") + "' must end in .blp: convert writes BLP files"});
+  cases.push_back({{"adjust", "gray", path("in.bmp"), path("out.png")},
+                   "the output '" + path("out.png") + "' must end in .bmp: adjust writes BMP files"});
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -163,6 +170,44 @@ TEST_F(MessagesCli, RefusalsNameWhatIsWrong) {
   }
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
   EXPECT_FALSE(QFile::exists(path("out.bmp")));
+}
+
+// The byte operations' rules hold for plain uncompressed 24-bit BMPs only:
+// other BMPs are refused, naming the file, and nothing is written.
+TEST_F(MessagesCli, ByteOperationsRefuseOtherBmps) {
+  QImage picture(4, 3, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  QByteArray plain;
+  QBuffer buffer(&plain);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "BMP"));
+  ASSERT_EQ(plain[28], 24);
+  write("plain.bmp", plain);
+  struct Case {
+    const char* name;
+    int offset;
+    char value;
+    QString reason;
+  };
+  const Case cases[] = {{"32bit.bmp", 28, 32, "not an uncompressed 24-bit BMP"},
+                        {"rle.bmp", 30, 1, "not an uncompressed 24-bit BMP"},
+                        {"v4.bmp", 14, 108, "not a BMP with the plain 54-byte header"}};
+  for (const Case& c : cases) {
+    QByteArray damaged = plain;
+    damaged[c.offset] = c.value;
+    write(c.name, damaged);
+    const QList<QStringList> commands = {
+        {"adjust", "gray", path(c.name), path("out.bmp")},
+        {"blend", path("plain.bmp"), path("plain.bmp"), path(c.name), path("out.bmp")},
+        {"multiply", path(c.name), path("plain.bmp"), path("out.bmp")}};
+    for (const QStringList& args : commands) {
+      SCOPED_TRACE(args.join(' ').toStdString());
+      const auto run = runCli(args);
+      EXPECT_EQ(run.exitCode, 1);
+      EXPECT_TRUE(run.standardError.contains("'" + path(c.name) + "': " + c.reason))
+          << run.standardError.toStdString();
+      EXPECT_FALSE(QFile::exists(path("out.bmp")));
+    }
+  }
 }
 
 // A picture that decodes despite the decoder's warnings is made, and the
