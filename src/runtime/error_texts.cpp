@@ -123,6 +123,10 @@ constexpr Words kPasteSource{"the pasted picture", texts::kPasteSourceName};
 constexpr Words kExportFailed{"These icons were not exported:", texts::kExportFailed};
 constexpr Words kFolderMissing{"the output folder was not made", texts::kExportFolderMissing};
 constexpr Words kFailureLine{"%1: %2", texts::kExportFailureLine};
+constexpr Words kGuideNotOpened{"cannot open the user guide; open it in a browser:\n%1",
+                                texts::kGuideNotOpened};
+constexpr Words kGuideMissing{"the user guide %1 is missing; the installation may be incomplete.",
+                              texts::kGuideMissing};
 
 // Our own converter's negative results name a BlpError; any other library's do not.
 QString converterResult(std::int32_t result, Language language) {
@@ -218,6 +222,11 @@ QString describe(const ExportError& error, Language language) {
 QString describe(const Problem& problem, Language language) {
   if (const auto* import = std::get_if<ImportProblem>(&problem))
     return describeImport(*import, language);
+  if (const auto* link = std::get_if<LinkProblem>(&problem)) {
+    return (link->found ? kGuideNotOpened : kGuideMissing)
+        .in(language)
+        .arg(QDir::toNativeSeparators(link->target));
+  }
   return describeExport(std::get<ExportProblem>(problem), language);
 }
 

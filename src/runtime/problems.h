@@ -66,6 +66,13 @@ struct ExportProblem {
   std::vector<KindFailure> failures;
 };
 
-using Problem = std::variant<ImportProblem, ExportProblem>;
+// The guide could not be shown: no browser answered, or the program's copy is
+// missing.
+struct LinkProblem {
+  QString target;  // the local file with '/' separators, or the address as given
+  bool found;      // false: no such file beside the program or in its install
+};
+
+using Problem = std::variant<ImportProblem, ExportProblem, LinkProblem>;
 
 }  // namespace kelvaro::runtime

@@ -58,13 +58,27 @@ void Runtime::openLink(ControlId hyperlinkBox) {
   if (services_.links == nullptr) return;
   const QString address = board_.text(hyperlinkBox);
   QUrl url = QUrl::fromUserInput(address);
+  QString target = address;
   if (QFileInfo(address).isRelative()) {
     // A relative address names a file the program ships with (the guide).
-    if (const QString shipped = findDataFile(address); !shipped.isEmpty()) {
-      url = QUrl::fromLocalFile(shipped);
+    target = findDataFile(address);
+    if (target.isEmpty()) {
+      report(LinkProblem{address, false});
+      return;
     }
+    url = QUrl::fromLocalFile(target);
   }
-  services_.links->open(url);
+  // Without a browser the user still learns where the guide is.
+  if (!services_.links->open(url)) report(LinkProblem{target, true});
+}
+
+// Rule: the save dialog opens where the last export went, then where the last
+// picture came from, then in the home folder; open dialogs skip the first.
+QString Runtime::startFolder(bool save) const {
+  const QString exportFolder = state_.exportState.saveDirectory;
+  if (save && !exportFolder.isEmpty() && QFileInfo(exportFolder).isDir()) return exportFolder;
+  if (!state_.lastImportFolder.isEmpty()) return state_.lastImportFolder;
+  return QDir::homePath();
 }
 
 int Runtime::showOpenDialog(ControlId dialog) {
@@ -75,8 +89,7 @@ int Runtime::showOpenDialog(ControlId dialog) {
   request.save = row->kind == ControlKind::SaveDialog;
   if (row->detail == "picture") request.filter = toQtFilter(texts::kPictureFilter);
   if (request.save) request.initialName = toQString(row->detail);
-  request.directory =
-      state_.lastImportFolder.isEmpty() ? QDir::homePath() : state_.lastImportFolder;
+  request.directory = startFolder(request.save);
   const std::optional<QString> path = services_.dialogs->run(request);
   if (!path || path->isEmpty()) return 0;
   board_.setFileName(dialog, QDir::fromNativeSeparators(*path));

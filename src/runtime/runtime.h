@@ -53,6 +53,8 @@ class Runtime {
   void report(const Problem& problem);
 
  private:
+  QString startFolder(bool save) const;
+
   Board& board_;
   Services services_;
   ProgramState state_;

@@ -2,6 +2,7 @@
 // the help window.
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -30,9 +31,10 @@ class RecordedLinks final : public runtime::LinkOpener {
  public:
   bool open(const QUrl& url) override {
     opened << url;
-    return true;
+    return answers;
   }
   QList<QUrl> opened;
+  bool answers = true;  // false: no browser took the link
 };
 
 }  // namespace
@@ -167,6 +169,18 @@ class ShellTest : public QObject {
     QVERIFY(links.opened.front().isLocalFile());
     QVERIFY(links.opened.front().toLocalFile().endsWith("docs/guide.html"));
     QVERIFY(QFileInfo::exists(links.opened.front().toLocalFile()));
+  }
+
+  // With no browser the user is told where the guide is.
+  void guideThatCannotOpenIsNamed() {
+    RecordedLinks links;
+    links.answers = false;
+    runtime::CollectedMessages messages;
+    app::Shell shell(nullptr, &messages, &links);
+    shell.mainWindow().click(controls::kGuideBanner);
+    QCOMPARE(messages.errors.size(), 1);
+    const QString guide = QDir::toNativeSeparators(links.opened.front().toLocalFile());
+    QCOMPARE(messages.errors.front(), QString("无法打开使用指南，请在浏览器中打开：\n") + guide);
   }
 
   // The window's Chinese font comes by family name from the font database,

@@ -125,6 +125,7 @@ class ExportJobTest : public QObject {
   void writesSelectedKinds_data();
   void writesSelectedKinds();
   void cancelCreatesNothing();
+  void saveDialogOpensWhereTheLastExportWent();
   void sameSecondGetsItsOwnFolder();
   void splitsSavePath_data();
   void splitsSavePath();
@@ -230,6 +231,19 @@ void ExportJobTest::writesSelectedKinds() {
   QCOMPARE(request.initialName, QStringLiteral("Warcraft3 Ico"));
   QVERIFY(request.filter.isEmpty());
   QCOMPARE(request.directory, QFileInfo(picture_).absolutePath());  // the folder of the last import
+}
+
+void ExportJobTest::saveDialogOpensWhereTheLastExportWent() {
+  Session s;
+  buildPreviewsFrom(s, picture_);
+  QTemporaryDir first;
+  s.dialogs.push(first.path() + "/icon");
+  exporting::exportSelected(s.rt);
+  s.dialogs.cancelNext();
+  exporting::exportSelected(s.rt);
+  QCOMPARE(s.dialogs.requests().size(), std::size_t{2});
+  QCOMPARE(s.dialogs.requests().front().directory, QFileInfo(picture_).absolutePath());
+  QCOMPARE(s.dialogs.requests().back().directory, first.path() + "/");
 }
 
 void ExportJobTest::cancelCreatesNothing() {
