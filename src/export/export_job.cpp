@@ -196,7 +196,12 @@ ExportReport runExportJob(runtime::Runtime& rt, const Converter& converter) {
   return report;
 }
 
+// Before the first build the preview canvases hold nothing worth a file.
 void exportSelected(runtime::Runtime& rt) {
+  if (!rt.state().previewsBuilt) {
+    rt.report(runtime::NoPreviewsProblem{});
+    return;
+  }
   runExportJob(rt, builtInConverter());
 }
 

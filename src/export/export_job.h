@@ -61,7 +61,8 @@ struct ExportReport {
 // The click handler of the export button: status text, save dialog, output folder,
 // phase 1 (snapshots in slot order), phase 2 (conversion with the quality of the
 // quality box), every slot's `selected` back to 0, closing status text and,
-// when anything failed, one message listing the kinds and why.
+// when anything failed, one message listing the kinds and why. Before the
+// first build it only says that there is nothing to export yet.
 void exportSelected(runtime::Runtime& rt);
 // The same job with the converter given and the outcome returned, for the
 // command line and tests.

@@ -123,6 +123,8 @@ constexpr Words kPasteSource{"the pasted picture", texts::kPasteSourceName};
 constexpr Words kExportFailed{"These icons were not exported:", texts::kExportFailed};
 constexpr Words kFolderMissing{"the output folder was not made", texts::kExportFolderMissing};
 constexpr Words kFailureLine{"%1: %2", texts::kExportFailureLine};
+constexpr Words kNoPreviewsYet{"no icons have been built yet, so there is nothing to export",
+                              texts::kNoPreviewsYet};
 constexpr Words kGuideNotOpened{"cannot open the user guide; open it in a browser:\n%1",
                                 texts::kGuideNotOpened};
 constexpr Words kGuideMissing{"the user guide %1 is missing; the installation may be incomplete.",
@@ -222,6 +224,7 @@ QString describe(const ExportError& error, Language language) {
 QString describe(const Problem& problem, Language language) {
   if (const auto* import = std::get_if<ImportProblem>(&problem))
     return describeImport(*import, language);
+  if (std::holds_alternative<NoPreviewsProblem>(problem)) return kNoPreviewsYet.in(language);
   if (const auto* link = std::get_if<LinkProblem>(&problem)) {
     return (link->found ? kGuideNotOpened : kGuideMissing)
         .in(language)

@@ -73,6 +73,9 @@ struct LinkProblem {
   bool found;      // false: no such file beside the program or in its install
 };
 
-using Problem = std::variant<ImportProblem, ExportProblem, LinkProblem>;
+// The export button before any build: there is nothing to export yet.
+struct NoPreviewsProblem {};
+
+using Problem = std::variant<ImportProblem, ExportProblem, LinkProblem, NoPreviewsProblem>;
 
 }  // namespace kelvaro::runtime

@@ -32,7 +32,8 @@ struct ProgramState {
   std::int32_t auxAreaOpen = 0;
   std::array<std::int32_t, kLevelFlags> levelFlags{};  // flag k at index k - 1
   ExportState exportState;
-  QString lastImportFolder;  // where the save dialog opens
+  QString lastImportFolder;    // where the save dialog opens
+  bool previewsBuilt = false;  // the build button has run since start-up
 };
 
 }  // namespace kelvaro::runtime

@@ -28,6 +28,8 @@ inline constexpr const char* kErrorTitle = "Kelvaro";
 inline constexpr const char* kCannotImport = "无法导入图象 %1：%2";
 inline constexpr const char* kExportFailed = "以下图标未能导出：";
 inline constexpr const char* kPasteSourceName = "剪贴板中的图象";
+inline constexpr const char* kNoPreviewsYet =
+    "还没有生成任何图标，没有可导出的内容。请先点击“提交确认 生成图标”。";
 inline constexpr const char* kGuideNotOpened = "无法打开使用指南，请在浏览器中打开：\n%1";
 inline constexpr const char* kGuideMissing = "找不到使用指南 %1，程序的安装可能不完整。";
 

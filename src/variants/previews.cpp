@@ -90,6 +90,7 @@ void buildPreviews(Runtime& rt) {
         break;
     }
   }
+  rt.state().previewsBuilt = true;
 }
 
 }  // namespace kelvaro::variants

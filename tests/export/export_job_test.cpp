@@ -126,6 +126,7 @@ class ExportJobTest : public QObject {
   void writesSelectedKinds();
   void cancelCreatesNothing();
   void saveDialogOpensWhereTheLastExportWent();
+  void exportBeforeAnyBuildWritesNothing();
   void sameSecondGetsItsOwnFolder();
   void splitsSavePath_data();
   void splitsSavePath();
@@ -244,6 +245,30 @@ void ExportJobTest::saveDialogOpensWhereTheLastExportWent() {
   QCOMPARE(s.dialogs.requests().size(), std::size_t{2});
   QCOMPARE(s.dialogs.requests().front().directory, QFileInfo(picture_).absolutePath());
   QCOMPARE(s.dialogs.requests().back().directory, first.path() + "/");
+}
+
+// Before the first build there is nothing to export: a message says so, no
+// dialog opens, nothing is written. After a build, a changed picture still
+// exports what the previews showed.
+void ExportJobTest::exportBeforeAnyBuildWritesNothing() {
+  Session s;
+  QVERIFY(compose::importPath(s.rt, compose::ImportTarget::Single, picture_));
+  compose::composePreliminary(s.rt);
+  QTemporaryDir chosen;
+  s.dialogs.push(chosen.path() + "/icon");
+  const QString status = s.board.text(controls::kStatusBox);
+  exporting::exportSelected(s.rt);
+  QCOMPARE(s.messages.errors,
+           QStringList{utf8("还没有生成任何图标，没有可导出的内容。请先点击“提交确认 生成图标”。")});
+  QVERIFY(s.dialogs.requests().empty());
+  QCOMPARE(s.board.text(controls::kStatusBox), status);
+  QCOMPARE(QDir(chosen.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+
+  variants::buildPreviews(s.rt);
+  s.messages.errors.clear();
+  exporting::exportSelected(s.rt);
+  QVERIFY(s.messages.errors.isEmpty());
+  QCOMPARE(QDir(chosen.path()).entryList(QDir::NoDotAndDotDot | QDir::Dirs).size(), 1);
 }
 
 void ExportJobTest::cancelCreatesNothing() {
