@@ -5,6 +5,7 @@
 #include "compose/convert_image.h"
 #include "export/blp/encoder.h"
 #include "export/export_job.h"
+#include "runtime/interrupts.h"
 
 namespace kelvaro::cli {
 namespace {
@@ -61,6 +62,8 @@ int runConvert(const QStringList& args) {
   if (!bitmap) return failWith("reading", input, describeImportError(bitmap.error()));
   auto blp = blp::convertBmpToBlp(*bitmap, *quality);
   if (!blp) return failWith("converting", input, QString::fromUtf8(blp::toString(blp.error())));
+  // Interrupted while converting: no output at all (the write itself is whole or nothing).
+  if (runtime::interrupts::stopRequested()) return runtime::interrupts::exitStatus();
   if (!writeOutput(output, *blp, parser.isSet("force"), &exitCode)) return exitCode;
   return 0;
 }
