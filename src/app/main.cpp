@@ -6,8 +6,12 @@
 
 #include "app/shell.h"
 #include "app/widgets.h"
+#include "runtime/interrupts.h"
 
 int main(int argc, char* argv[]) {
+  // Ctrl-C, SIGTERM and SIGHUP stop a running export cleanly; the program
+  // then ends with 128 + the signal.
+  kelvaro::runtime::interrupts::install();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kelvaro"));
   // One CJK font at a size that fits the classic 9-point layout.
