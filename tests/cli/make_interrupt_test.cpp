@@ -131,10 +131,30 @@ bool hasArrived(const Moment& moment, qint64 elapsed, const RunFolders& folders)
   return false;
 }
 
+// Whether the process catches SIGINT yet (Linux's SigCgt mask). Before its
+// main installs the handlers a signal kills it as it would any program, so
+// the moments count from there, however slowly a busy machine starts it.
+bool catchesSignals(qint64 pid) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return false;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (!line.startsWith("SigCgt:")) continue;
+    bool ok = false;
+    const qulonglong caught = line.mid(7).trimmed().toULongLong(&ok, 16);
+    return ok && (caught & (1ULL << (SIGINT - 1))) != 0;
+  }
+  return false;
+}
+
 // Waits for the moment to send the signal; false when the run ended first.
 bool waitFor(const Moment& moment, QProcess& make, const RunFolders& folders) {
   QElapsedTimer clock;
   clock.start();
+  while (make.state() == QProcess::Running && !catchesSignals(make.processId()) &&
+         clock.elapsed() < 30000) {
+    QThread::usleep(200);
+  }
+  clock.restart();
   while (make.state() == QProcess::Running && clock.elapsed() < 30000) {
     if (hasArrived(moment, clock.elapsed(), folders)) return true;
     QThread::usleep(200);
