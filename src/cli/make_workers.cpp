@@ -25,8 +25,10 @@ namespace {
 
 namespace interrupts = runtime::interrupts;
 
-// What the parent says about a picture whose worker died making it.
+// What the parent says about a picture whose worker died making it, and
+// about the pictures left when no worker can be started at all.
 constexpr const char* kWorkerDied = "the worker making it ended abnormally";
+constexpr const char* kNoWorker = "no worker could be started to make it";
 
 constexpr char kRecordEnd = '\0';
 const QString kMade = QStringLiteral("made");
@@ -119,26 +121,33 @@ class WorkerPool {
   // Rule: a worker that ends with a picture unfinished lost it: the picture
   // is named as failed, what the worker left is removed and a new worker
   // takes the pictures still to make. Not so when we are stopping: then the
-  // worker was told to stop and cleaned up itself.
+  // worker was told to stop, and only what a crash left needs removing.
   void ended(Worker& worker) {
     if (worker.ended) return;
     worker.ended = true;
     --running_;
     readReports(worker);
     const bool stopping = interrupts::stopRequested();
-    const bool clean = worker.process.error() != QProcess::FailedToStart &&
-                       worker.process.exitStatus() == QProcess::NormalExit &&
-                       worker.process.exitCode() == 0;
     if (!worker.picture.isEmpty() && !stopping) {
       failWith(QStringLiteral("making"), worker.picture, QString::fromUtf8(kWorkerDied));
       anyFailed_ = true;
     }
-    if (!clean && !stopping && worker.pid > 0) {
+    const bool clean =
+        worker.process.exitStatus() == QProcess::NormalExit && worker.process.exitCode() == 0;
+    if (!clean && worker.pid > 0) {
       exporting::removeStagingFoldersOf(outputDir_, worker.pid);
       runtime::removeScratchFoldersOf(worker.pid);
     }
+    // Our own program cannot be started again: no worker will make the rest.
+    if (worker.process.error() == QProcess::FailedToStart) failTheRest();
     if (!queue_.empty() && !stopping) start();
     if (running_ == 0) loop_.quit();
+  }
+
+  void failTheRest() {
+    for (; !queue_.empty(); queue_.pop_front())
+      failWith(QStringLiteral("making"), queue_.front(), QString::fromUtf8(kNoWorker));
+    anyFailed_ = true;
   }
 
   // Rule: on a signal no picture is handed out any more; each worker gets the
