@@ -9,8 +9,12 @@
 #include "app/widgets.h"
 #include "compose/import.h"
 #include "runtime/fonts.h"
+#include "runtime/interrupts.h"
 
 int main(int argc, char* argv[]) {
+  // Ctrl-C, SIGTERM and SIGHUP stop a running export cleanly; the program
+  // then ends with 128 + the signal.
+  kelvaro::runtime::interrupts::install();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kelvaro"));
   QApplication::setApplicationVersion(QStringLiteral(KELVARO_VERSION));

@@ -21,6 +21,7 @@
 #include "app/lifecycle.h"
 #include "app/widgets.h"
 #include "compose/import.h"
+#include "runtime/interrupts.h"
 #include "runtime/texts.h"
 
 namespace kelvaro::app {
@@ -276,6 +277,24 @@ void MainWindow::click(ControlId id) {
 
 void MainWindow::run(runtime::Action action) {
   runHandler(action, rt_);
+  if (closeWhenExportEnds_ && !rt_.state().exportState.jobRunning) {
+    closeWhenExportEnds_ = false;
+    runtime::interrupts::withdrawStopRequest();
+    close();
+  }
+}
+
+// An export pumps events, so a close can arrive in the middle of it: the
+// export is asked to stop, removes what it made, and the window closes once
+// it has returned.
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!rt_.state().exportState.jobRunning) {
+    QWidget::closeEvent(event);
+    return;
+  }
+  runtime::interrupts::requestStop();
+  closeWhenExportEnds_ = true;
+  event->ignore();
 }
 
 void MainWindow::paintEvent(QPaintEvent*) {

@@ -27,6 +27,7 @@ class MainWindow : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -55,6 +56,7 @@ class MainWindow : public QWidget {
   std::array<QWidget*, runtime::kControlCount> controls_{};  // by table row
   std::optional<QPoint> dragOffset_;
   bool painted_ = false;
+  bool closeWhenExportEnds_ = false;
 };
 
 }  // namespace kelvaro::app

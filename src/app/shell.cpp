@@ -1,5 +1,9 @@
 #include "app/shell.h"
 
+#include <QCoreApplication>
+
+#include "runtime/interrupts.h"
+
 namespace kelvaro::app {
 
 Shell::Shell(runtime::Dialogs* dialogs, runtime::MessageBoxes* messages, runtime::LinkOpener* links) {
@@ -14,6 +18,19 @@ Shell::Shell(runtime::Dialogs* dialogs, runtime::MessageBoxes* messages, runtime
   main_ = std::make_unique<MainWindow>(*runtime_);
   qtDialogs_.setParentWidget(main_.get());
   qtMessages_.setParentWidget(main_.get());
+  watchInterrupts();
+}
+
+// Every event loop ends, the export's pump included, so the export sees the
+// signal at its next kind and unwinds before exec() returns.
+void Shell::watchInterrupts() {
+  const int wakeups = runtime::interrupts::wakeupFd();
+  if (wakeups < 0) return;
+  interrupts_ = std::make_unique<QSocketNotifier>(wakeups, QSocketNotifier::Read);
+  QObject::connect(interrupts_.get(), &QSocketNotifier::activated, [] {
+    runtime::interrupts::drainWakeups();
+    QCoreApplication::exit(runtime::interrupts::exitStatus());
+  });
 }
 
 Shell::~Shell() {

@@ -8,6 +8,7 @@
 #include "runtime/offscreen.h"
 
 #include <QPointer>
+#include <QSocketNotifier>
 
 #include <memory>
 
@@ -16,6 +17,9 @@ namespace kelvaro::app {
 class Shell final : public runtime::WindowHost {
  public:
   // Dialogs and message boxes may be scripted (tests); the real ones otherwise.
+  // When signals are caught (runtime::interrupts::install), one ends the
+  // event loop with 128 + the signal, after a running export stopped and
+  // removed what it made.
   explicit Shell(runtime::Dialogs* dialogs = nullptr, runtime::MessageBoxes* messages = nullptr,
                  runtime::LinkOpener* links = nullptr);
   ~Shell() override;
@@ -29,6 +33,8 @@ class Shell final : public runtime::WindowHost {
   void destroyWindow(runtime::WindowId window) override;
 
  private:
+  void watchInterrupts();
+
   runtime::Board board_;
   QtDialogs qtDialogs_;
   QtMessageBoxes qtMessages_;
@@ -38,6 +44,7 @@ class Shell final : public runtime::WindowHost {
   std::unique_ptr<runtime::Runtime> runtime_;
   std::unique_ptr<MainWindow> main_;
   QPointer<HelpWindow> help_;
+  std::unique_ptr<QSocketNotifier> interrupts_;
 };
 
 }  // namespace kelvaro::app

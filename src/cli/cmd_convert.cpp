@@ -6,6 +6,7 @@
 #include "export/blp/encoder.h"
 #include "export/export_job.h"
 #include "runtime/error_texts.h"
+#include "runtime/interrupts.h"
 
 namespace kelvaro::cli {
 
@@ -29,6 +30,8 @@ int runConvert(const Command& command, const QStringList& args) {
   if (!bitmap) return failWith("importing", input, runtime::words(bitmap.error(), kEnglish));
   auto blp = blp::convertBmpToBlp(*bitmap, *quality);
   if (!blp) return failWith("converting", input, runtime::words(blp.error(), kEnglish));
+  // Interrupted while converting: no output at all (the write itself is whole or nothing).
+  if (runtime::interrupts::stopRequested()) return runtime::interrupts::exitStatus();
   if (!writeOutput(output, *blp, parser.isSet("force"), &exitCode)) return exitCode;
   return 0;
 }

@@ -3,32 +3,41 @@
 // dialog answered with DIR/name so that the export handler itself writes the
 // files.
 //
-// Parallel runs (-j N) start N worker processes of this program, each making
-// its share of the pictures one after another with -j 1. Processes rather
+// Each output folder made is printed on standard output, one per line, for
+// scripts; progress and errors go to standard error. A signal stops the run
+// between pictures and the export between kinds; nothing half-made is left.
+//
+// Parallel runs (-j N) start N worker processes of this program, which are
+// handed the pictures one at a time (make_workers.h). Processes rather
 // than threads: the handlers were written for the one GUI thread and the
 // import sets process-wide decoder limits, so separate processes share no
 // state at all, a picture that crashes a decoder takes only its worker down,
 // and Qt starts once per worker, not per picture.
-#include <QCoreApplication>
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSet>
 #include <QThreadPool>
-#include <memory>
-#include <vector>
+#include <cstdlib>
 
 #include "bitmap/adjustment.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "cli/make_workers.h"
 #include "cli/offscreen_pipeline.h"
 #include "compose/convert_image.h"
 #include "export/export_job.h"
 #include "runtime/error_texts.h"
+#include "runtime/interrupts.h"
 #include "variants/catalogue.h"
 
 namespace kelvaro::cli {
 namespace {
+
+// What make says about its own options and its folder.
+constexpr const char* kForceRefused = "--force does not apply: make always writes new folders";
+constexpr const char* kNotAFolder = "not a folder";
 
 constexpr int kMaxJobs = 64;
 
@@ -41,6 +50,7 @@ struct MakeOptions {
   int quality = exporting::kDefaultQuality;
   QString name;  // empty: each picture's own name
   int jobs = 1;
+  bool worker = false;  // a worker of a parallel run: pictures come on standard input
 };
 
 // Rule: without --kinds, the six check boxes' kinds (every kind but the
@@ -82,6 +92,7 @@ std::optional<MakeOptions> readOptions(const QCommandLineParser& parser, const C
     *exitCode = usageError(command, message);
     return std::nullopt;
   };
+  options.worker = parser.isSet("worker");
   if (!parser.isSet("output")) return refuse("missing -o DIR");
   options.outputDir = QFileInfo(parser.value("output")).absoluteFilePath();
   const auto recipe = recipeFromOptions(parser, command, QString(), exitCode);
@@ -127,22 +138,25 @@ QString madeCount(const exporting::ExportReport& report) {
                                  : QStringLiteral("%1 of %2").arg(report.written.size()).arg(files);
 }
 
-// One picture through the GUI's handlers; true when every file was written.
-bool makeIcons(const QString& picture, const MakeOptions& options) {
+// One picture through the GUI's handlers, exported with `converter`.
+PictureOutcome makeIcons(const QString& picture, const MakeOptions& options,
+                         const exporting::Converter& converter) {
   OffscreenSession session;
   PictureRecipe recipe = options.recipe;
   recipe.picture = picture;
   int exitCode = 0;
-  if (!buildIcons(session, recipe, &exitCode)) return false;
+  if (!buildIcons(session, recipe, &exitCode)) return {};
   runtime::Runtime& rt = session.rt;
   selectKinds(rt, options.kinds);
   session.board.setText(controls::kQualityBox, QString::number(options.quality));
   session.dialogs.push(QDir(options.outputDir).filePath(baseNameFor(picture, options)));
 
-  const exporting::ExportReport report = exporting::runExportJob(rt, exporting::builtInConverter());
+  const exporting::ExportReport report = exporting::runExportJob(rt, converter);
   constexpr auto kEnglish = runtime::Language::English;
+  if (report.stopped) return {};
   if (report.folderError) {
-    return failWith("exporting", picture, runtime::describe(*report.folderError, kEnglish)) == 0;
+    failWith("exporting", picture, runtime::describe(*report.folderError, kEnglish));
+    return {};
   }
   for (const exporting::KindFailure& failure : report.failures) {
     failWith("writing", report.outputFolder + failure.fileName,
@@ -152,24 +166,44 @@ bool makeIcons(const QString& picture, const MakeOptions& options) {
                .arg(report.complete() ? QStringLiteral("made") : QStringLiteral("incomplete"),
                     QDir::toNativeSeparators(picture), madeCount(report),
                     QDir::toNativeSeparators(QDir::cleanPath(report.outputFolder))));
-  return report.complete();
+  return PictureOutcome{report.complete(), report.outputFolder};
 }
 
+// Rule: a signal ends the run before the next picture; the picture it came
+// in stopped itself and left nothing.
 int makeSequentially(const QStringList& pictures, const MakeOptions& options) {
   bool allMade = true;
-  for (const QString& picture : pictures) allMade = makeIcons(picture, options) && allMade;
+  for (const QString& picture : pictures) {
+    if (runtime::interrupts::stopRequested()) break;
+    const PictureOutcome outcome = makeIcons(picture, options, exporting::builtInConverter());
+    if (!outcome.folder.isEmpty()) printOutputFolder(outcome.folder);
+    allMade = outcome.complete && allMade;
+  }
+  if (runtime::interrupts::stopRequested()) return runtime::interrupts::exitStatus();
   return allMade ? 0 : 1;
 }
 
-// The worker's options: the same as ours, one job each.
+// Test-only: KELVARO_TEST_WORKER_ABORT_ON=<file name of a picture> makes a
+// worker abort() in the middle of that picture's export, once its staging
+// folder and temporaries exist, as a crashing decoder would. Only the tests
+// of worker deaths set it.
+exporting::Converter workerConverter(const QString& picture) {
+  const QString abortOn = qEnvironmentVariable("KELVARO_TEST_WORKER_ABORT_ON");
+  if (abortOn.isEmpty() || QFileInfo(picture).fileName() != abortOn)
+    return exporting::builtInConverter();
+  return [](auto...) -> std::int32_t {
+    const rlimit noCoreFile{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCoreFile);
+    std::abort();
+  };
+}
+
+// The worker's options: the same as ours, one job each, pictures on standard input.
 QStringList workerArguments(const MakeOptions& options) {
-  QStringList args{QStringLiteral("make"),
-                   QStringLiteral("-o"),
-                   options.outputDir,
-                   QStringLiteral("-j"),
-                   QStringLiteral("1"),
-                   QStringLiteral("--quality"),
-                   QString::number(options.quality)};
+  QStringList args{QStringLiteral("make"),      QStringLiteral("--worker"),
+                   QStringLiteral("-o"),        options.outputDir,
+                   QStringLiteral("-j"),        QStringLiteral("1"),
+                   QStringLiteral("--quality"), QString::number(options.quality)};
   if (options.recipe.overlay) {
     args << QStringLiteral("--overlay") << *options.recipe.overlay << QStringLiteral("--gradient")
          << QString::number(options.recipe.gradient);
@@ -177,34 +211,22 @@ QStringList workerArguments(const MakeOptions& options) {
   if (!options.adjustText.isEmpty()) args << QStringLiteral("--adjust") << options.adjustText;
   if (!options.kindsText.isEmpty()) args << QStringLiteral("--kinds") << options.kindsText;
   if (!options.name.isEmpty()) args << QStringLiteral("--name") << options.name;
-  return args << QStringLiteral("--");  // pictures named like options stay pictures
+  return args;
 }
 
-// Rule: worker w takes pictures w, w + N, w + 2N, ...; the run succeeds only
-// when every worker ends normally with 0.
-int makeInWorkers(const QStringList& pictures, const MakeOptions& options) {
-  const int workers = std::min<int>(options.jobs, static_cast<int>(pictures.size()));
-  std::vector<std::unique_ptr<QProcess>> processes;
-  for (int w = 0; w < workers; ++w) {
-    QStringList share;
-    for (qsizetype i = w; i < pictures.size(); i += workers) share << pictures[i];
-    auto process = std::make_unique<QProcess>();
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->start(QCoreApplication::applicationFilePath(), workerArguments(options) + share);
-    processes.push_back(std::move(process));
+// Rule: -o names a folder, made with its parents when missing; an existing
+// file there is refused.
+bool prepareOutputDir(const QString& dir, int* exitCode) {
+  const QFileInfo info(dir);
+  if (info.exists() && !info.isDir()) {
+    *exitCode = failWith("opening", dir, QString::fromUtf8(kNotAFolder));
+    return false;
   }
-  bool allMade = true;
-  for (const auto& process : processes) {
-    if (!process->waitForStarted(-1) || !process->waitForFinished(-1) ||
-        process->exitStatus() != QProcess::NormalExit) {
-      failWith("running", QCoreApplication::applicationFilePath(),
-               "a worker ended abnormally: " + process->errorString());
-      allMade = false;
-    } else if (process->exitCode() != 0) {
-      allMade = false;
-    }
+  if (!info.exists() && !QDir().mkpath(dir)) {
+    *exitCode = failWith("creating the folder", dir, "cannot create it");
+    return false;
   }
-  return allMade ? 0 : 1;
+  return true;
 }
 
 }  // namespace
@@ -226,19 +248,32 @@ int runMake(const Command& command, const QStringList& args) {
   parser.addOption(
       {"name", "Base name of the files (default: the picture's name without extension).", "BASE"});
   parser.addOption({{"j", "jobs"}, "Worker processes (default 1).", "N", "1"});
+  QCommandLineOption worker("worker", "Internal: a worker of make -j, fed on standard input.");
+  worker.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOption(worker);
   int exitCode = 0;
-  if (!parseArguments(parser, command, args, &exitCode)) return exitCode;
+  // A worker's pictures come on standard input, not as arguments.
+  Command asParsed = command;
+  if (args.contains(QStringLiteral("--worker"))) asParsed.arguments = {};
+  if (!parseArguments(parser, asParsed, args, &exitCode)) return exitCode;
+  if (parser.isSet("force")) return usageError(command, QString::fromUtf8(kForceRefused));
   const auto options = readOptions(parser, command, &exitCode);
   if (!options) return exitCode;
-  if (!QFileInfo(options->outputDir).isDir()) {
-    return failWith("opening", options->outputDir, QStringLiteral("no such folder"));
-  }
+  if (!prepareOutputDir(options->outputDir, &exitCode)) return exitCode;
 
   // One thread per worker: Qt's own pool (used by large smooth scalings)
   // would otherwise take every core in every worker.
   QThreadPool::globalInstance()->setMaxThreadCount(1);
+  if (options->worker) {
+    return serveAsWorker([&options](const QString& picture) {
+      return makeIcons(picture, *options, workerConverter(picture));
+    });
+  }
   const QStringList pictures = parser.positionalArguments();
-  if (options->jobs > 1 && pictures.size() > 1) return makeInWorkers(pictures, *options);
+  if (options->jobs > 1 && pictures.size() > 1) {
+    const int workers = std::min(options->jobs, static_cast<int>(pictures.size()));
+    return makeInWorkers(pictures, workers, workerArguments(*options), options->outputDir);
+  }
   return makeSequentially(pictures, *options);
 }
 

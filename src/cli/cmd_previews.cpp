@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QImage>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/offscreen_pipeline.h"
+#include "runtime/interrupts.h"
 #include "variants/catalogue.h"
 
 namespace kelvaro::cli {
@@ -50,11 +53,18 @@ int runPreviews(const Command& command, const QStringList& args) {
 
   OffscreenSession session;
   if (!buildIcons(session, *recipe, &exitCode)) return exitCode;
-  if (!dir.mkpath(".")) return failWith("creating the folder", outDir, "cannot create it");
+  // Rule: every preview is encoded before the first is written, and a signal
+  // is looked at only before the writing starts: the folder gets all of the
+  // previews (a few milliseconds of writes) or none.
+  std::vector<std::pair<QString, runtime::Bytes>> files;
   for (const variants::IconVariant* kind : kinds) {
     const QImage look = session.board.canvas(kind->previewCanvas).look();
-    const QString path = dir.filePath(variants::previewName(*kind) + ".png");
-    if (!writeOutput(path, encodePng(look), force, &exitCode)) return exitCode;
+    files.emplace_back(dir.filePath(variants::previewName(*kind) + ".png"), encodePng(look));
+  }
+  if (runtime::interrupts::stopRequested()) return runtime::interrupts::exitStatus();
+  if (!dir.mkpath(".")) return failWith("creating the folder", outDir, "cannot create it");
+  for (const auto& [path, png] : files) {
+    if (!writeOutput(path, png, force, &exitCode)) return exitCode;
   }
   progress(QStringLiteral("wrote %1 to '%2'")
                .arg(countOf(static_cast<qsizetype>(kinds.size()), QStringLiteral("preview")),

@@ -1,10 +1,12 @@
 // kelvaro-cli: the icon pipeline for scripts and batch work, without a display.
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <csignal>
 #include <cstdio>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "runtime/interrupts.h"
 
 using kelvaro::cli::Command;
 
@@ -70,7 +72,21 @@ static void quietMessages(QtMsgType type, const QMessageLogContext& context,
   }
 }
 
+// Runs the command; one stopped by a signal exits with 128 + the signal once
+// it has removed what it made.
+static int runCommand(const Command& command, const QStringList& args) {
+  const int status = command.run(command, args);
+  const bool stopped = kelvaro::runtime::interrupts::caughtSignal() != 0;
+  return stopped ? kelvaro::runtime::interrupts::exitStatus() : status;
+}
+
 int main(int argc, char* argv[]) {
+  // Before anything that could leave a file: from here on Ctrl-C only asks
+  // the work to stop at its next check.
+  kelvaro::runtime::interrupts::install();
+  // A closed reader of our output (make ... | head -1) ends the writes, not
+  // the process in the middle of a picture.
+  std::signal(SIGPIPE, SIG_IGN);
   // No display needed: scripts, CI and ssh sessions run it as they are.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // The offscreen platform's notes (no XDG_RUNTIME_DIR and the like) are noise here.
@@ -81,9 +97,13 @@ int main(int argc, char* argv[]) {
   if (args.isEmpty()) return printUsage(stderr);
   const QString name = args.takeFirst();
   if (name == "-h" || name == "--help" || name == "help") return printUsage(stdout);
+  if (name == "--version") {
+    std::printf("kelvaro-cli %s\n", KELVARO_VERSION);
+    return 0;
+  }
   for (const Command& command : kelvaro::cli::commands()) {
     if (name == QLatin1String(command.name.data(), qsizetype(command.name.size())))
-      return command.run(command, args);
+      return runCommand(command, args);
   }
   std::fprintf(stderr, "kelvaro-cli: unknown command '%s'\n", name.toLocal8Bit().constData());
   return printUsage(stderr);

@@ -1,11 +1,13 @@
 // The export job: snapshots of the selected kinds, converted to BLP files.
 #include "export/export_job.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <limits>
 
 #include "runtime/files.h"
+#include "runtime/interrupts.h"
 #include "runtime/texts.h"
 #include "variants/catalogue.h"
 
@@ -57,13 +59,18 @@ Result<runtime::Done, runtime::FileError> writePrivateFile(const QString& path,
 // Phase 1, rule: in slot order, each kind selected at that moment is
 // snapshotted at its canvas's own size into the private folder, its bare BMP
 // name shown in the name carrier box, and its slot marked for phase 2. Nothing is written
-// in a folder of the user's.
+// in a folder of the user's. No events are pumped here: every snapshot shows
+// the canvases as they were at the click.
 void writeTemporaryBitmaps(runtime::Runtime& rt, const QTemporaryDir& privateFolder,
                            ExportReport& report) {
   runtime::SlotTables& tables = rt.state().slotTables;
   const QString base = rt.state().exportState.baseName;
   for (const variants::IconVariant& kind : variants::catalogue()) {
     if (!kind.isSelected(rt)) continue;
+    if (runtime::interrupts::stopRequested()) {
+      report.stopped = true;
+      return;
+    }
     const runtime::Bytes bitmap = rt.snapshotCanvas(kind.previewCanvas);
     const QString stem = kind.stem(base);
     rt.board().setText(controls::kNameCarrierBox, stem + QStringLiteral(".bmp"));
@@ -126,7 +133,7 @@ Result<runtime::Done, ExportError> convertSlot(runtime::Runtime& rt, const Conve
   auto blp = convertBitmap(converter, *bitmap, *quality);
   if (!blp) return fail(blp.error());
   const QString target =
-      rt.state().exportState.outputFolder + blpFileName(rt.state().slotTables.outputName[i]);
+      rt.state().exportState.stagingFolder + blpFileName(rt.state().slotTables.outputName[i]);
   auto written = runtime::writeFileSafely(target, *blp, /*replace=*/false);
   if (!written)
     return fail(ExportError{ExportErrorCode::BlpNotWritten, written.error(), 0, target});
@@ -134,13 +141,19 @@ Result<runtime::Done, ExportError> convertSlot(runtime::Runtime& rt, const Conve
 }
 
 // Phase 2, rule: every slot 1..28 in order; selected ones are converted, and
-// every slot's `selected` ends at 0 whatever happened.
+// every slot's `selected` ends at 0 whatever happened. The job works on its
+// own BMPs now, so it lets the window answer before each kind; a close or a
+// signal that comes in stops it there.
 void convertTemporaryBitmaps(runtime::Runtime& rt, const Converter& converter,
                              ExportReport& report) {
   runtime::SlotTables& tables = rt.state().slotTables;
   for (int slot = 1; slot <= kLastSlot; ++slot) {
     const std::size_t i = runtime::SlotTables::index(slot);
-    if (tables.selected[i] == 1) {
+    if (tables.selected[i] == 1 && !report.stopped) {
+      rt.processEvents();
+      report.stopped = runtime::interrupts::stopRequested();
+    }
+    if (tables.selected[i] == 1 && !report.stopped) {
       auto converted = convertSlot(rt, converter, slot);
       if (converted) {
         report.written << blpFileName(tables.outputName[i]);
@@ -153,18 +166,21 @@ void convertTemporaryBitmaps(runtime::Runtime& rt, const Converter& converter,
   }
 }
 
-// Confirmed export: names, folder, then phase 1 into a private folder that
-// the caller keeps alive through phase 2.
+// Confirmed export: names, staging folder, then phase 1 into a private
+// folder that the caller keeps alive through phase 2.
 void prepareConfirmedExport(runtime::Runtime& rt, const QTemporaryDir& privateFolder,
                             ExportReport& report) {
   splitSavePath(rt);
-  auto folder = makeOutputFolder(rt);
+  if (runtime::interrupts::stopRequested()) {
+    report.stopped = true;
+    return;
+  }
+  auto folder = makeStagingFolder(rt);
   if (!folder) {
     report.folderError = folder.error();
     failAllSelected(rt, report, folder.error());
     return;
   }
-  report.outputFolder = rt.state().exportState.outputFolder;
   if (!privateFolder.isValid()) {
     failAllSelected(rt, report,
                     ExportError{ExportErrorCode::TempFolderNotMade, std::nullopt, 0, {}});
@@ -173,13 +189,63 @@ void prepareConfirmedExport(runtime::Runtime& rt, const QTemporaryDir& privateFo
   writeTemporaryBitmaps(rt, privateFolder, report);
 }
 
+// Removes the staging folder, with whatever the job wrote into it, unless
+// the job moved it into place: stopped, failed or thrown through alike.
+class StagingGuard {
+ public:
+  explicit StagingGuard(runtime::ExportState& names) : names_(names) {}
+  StagingGuard(const StagingGuard&) = delete;
+  StagingGuard& operator=(const StagingGuard&) = delete;
+  ~StagingGuard() {
+    if (names_.stagingFolder.isEmpty()) return;
+    QDir(names_.stagingFolder).removeRecursively();
+    names_.stagingFolder.clear();
+  }
+
+ private:
+  runtime::ExportState& names_;
+};
+
+// Rule: the kinds written go into place together, or not at all. A stopped
+// job keeps nothing; a folder that cannot be moved into place turns its
+// written kinds into failures (the guard then removes it).
+void finishOutputFolder(runtime::Runtime& rt, ExportReport& report) {
+  if (rt.state().exportState.stagingFolder.isEmpty()) return;
+  if (report.stopped) {
+    report.written.clear();
+    return;
+  }
+  auto published = publishOutputFolder(rt);
+  if (published) {
+    report.outputFolder = rt.state().exportState.outputFolder;
+    return;
+  }
+  report.folderError = published.error();
+  const QString base = rt.state().exportState.baseName;
+  for (const variants::IconVariant& kind : variants::catalogue()) {
+    if (report.written.contains(blpFileName(kind.stem(base))))
+      recordFailure(report, kind.slot, kind.stem(base), published.error());
+  }
+  report.written.clear();
+}
+
+const char* closingStatus(const ExportReport& report) {
+  if (report.stopped) return texts::kStatusExportStopped;
+  const bool failed = report.folderError.has_value() || !report.failures.empty();
+  return failed ? texts::kStatusExportFailed : texts::kStatusExportEnd;
+}
+
 }  // namespace
 
 ExportReport runExportJob(runtime::Runtime& rt, const Converter& converter) {
   ExportReport report;
+  runtime::ExportState& names = rt.state().exportState;
+  if (names.jobRunning) return report;
+  names.jobRunning = true;
   rt.board().setText(controls::kStatusBox, tr(texts::kStatusExportStart));
   report.confirmed = rt.showOpenDialog(controls::kSaveDialog) == 1;
   {
+    const StagingGuard staging(names);
     // Removed with everything in it when this block ends, failure or not.
     std::optional<QTemporaryDir> privateFolder;
     if (report.confirmed) {
@@ -187,12 +253,15 @@ ExportReport runExportJob(runtime::Runtime& rt, const Converter& converter) {
       prepareConfirmedExport(rt, *privateFolder, report);
     }
     convertTemporaryBitmaps(rt, converter, report);
+    finishOutputFolder(rt, report);
   }
-  rt.state().exportState.folderMade = 0;
+  names.folderMade = 0;
+  names.jobRunning = false;
+  rt.board().setText(controls::kStatusBox, tr(closingStatus(report)));
+  // A stop was asked for (Ctrl-C, the window closing): no message to answer.
   const bool failed = report.folderError.has_value() || !report.failures.empty();
-  rt.board().setText(controls::kStatusBox,
-                     tr(failed ? texts::kStatusExportFailed : texts::kStatusExportEnd));
-  if (failed) rt.report(runtime::ExportProblem{report.folderError, report.failures});
+  if (failed && !report.stopped)
+    rt.report(runtime::ExportProblem{report.folderError, report.failures});
   return report;
 }
 

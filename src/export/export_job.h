@@ -2,10 +2,12 @@
 //
 // What it promises the user: nothing of theirs is written, replaced or deleted.
 // The temporary BMPs live in a private temporary folder of the process and are
-// gone when the job ends, whatever happened; each BLP file is written under a
-// temporary name inside a folder made for this export and renamed into place,
-// never over an existing file; every kind that could not be written is named in
-// one message, and the kinds that succeeded stay written.
+// gone when the job ends, whatever happened; each BLP file is written into a
+// hidden staging folder made for this export, which is renamed into place when
+// the job ends, never over an existing folder; every kind that could not be
+// written is named in one message, and the kinds that succeeded stay written.
+// A job stopped midway (a signal, the window closing) leaves nothing: its
+// staging folder and its temporaries are removed.
 #pragma once
 
 #include <QString>
@@ -50,19 +52,24 @@ using runtime::KindFailure;
 
 struct ExportReport {
   bool confirmed = false;
+  bool stopped = false;  // stopped midway: nothing was kept
   QString outputFolder;  // '/' separators, ends with '/'; empty when none was made
   std::optional<ExportError> folderError;
   QStringList written;  // BLP file names written into outputFolder
   std::vector<KindFailure> failures;
 
-  bool complete() const { return confirmed && !folderError && failures.empty(); }
+  bool complete() const { return confirmed && !stopped && !folderError && failures.empty(); }
 };
 
-// The click handler of the export button: status text, save dialog, output folder,
-// phase 1 (snapshots in slot order), phase 2 (conversion with the quality of the
-// quality box), every slot's `selected` back to 0, closing status text and,
-// when anything failed, one message listing the kinds and why. Before the
-// first build it only says that there is nothing to export yet.
+// The click handler of the export button: status text, save dialog, staging
+// folder, phase 1 (snapshots in slot order), phase 2 (conversion with the
+// quality of the quality box, pumping events before each kind), the folder
+// moved into place, every slot's `selected` back to 0, closing status text
+// and, when anything failed, one message listing the kinds and why. Between
+// kinds it looks at interrupts::stopRequested() and, when asked to stop,
+// removes what it made and shows no message. A click on export while one runs
+// (through the pump) does nothing. Before the first build it only says that
+// there is nothing to export yet.
 void exportSelected(runtime::Runtime& rt);
 // The same job with the converter given and the outcome returned, for the
 // command line and tests.
@@ -77,10 +84,19 @@ void splitSavePath(runtime::Runtime& rt);
 // The time text of an output folder: yyyy-MM-dd HH.mm.ss.
 QString folderTimeText(const QDateTime& time);
 
-// Once per export (folderMade 0): creates saveDirectory + baseName + "_" + the
-// time text, or the first free of that name + "_2", "_3", ..., never entering a
-// folder that already exists; sets outputFolder and folderMade. On failure
-// outputFolder is empty, folderMade stays 0 and the error names the folder.
-Result<runtime::Done, ExportError> makeOutputFolder(runtime::Runtime& rt);
+// Once per export (folderMade 0): the final folder's first choice is
+// saveDirectory + baseName + "_" + the time text (folderBase); creates the
+// hidden staging folder beside it, ".<that name>.kelvaro-staging-<pid>" or the
+// first free of that + "-2", "-3", ..., never entering a folder that already
+// exists; sets stagingFolder and folderMade. On failure stagingFolder is
+// empty, folderMade stays 0 and the error names the final folder.
+Result<runtime::Done, ExportError> makeStagingFolder(runtime::Runtime& rt);
+// Renames the staging folder to the first free of folderBase, folderBase_2,
+// folderBase_3, ..., never replacing anything; sets outputFolder and clears
+// stagingFolder. On failure the staging folder stays where it was.
+Result<runtime::Done, ExportError> publishOutputFolder(runtime::Runtime& rt);
+// Removes the staging folders in `folder` that the process `pid` made and
+// never moved into place (a worker that crashed).
+void removeStagingFoldersOf(const QString& folder, qint64 pid);
 
 }  // namespace kelvaro::exporting

@@ -1,7 +1,10 @@
-// The names an export derives from the confirmed save path, and its folder.
+// The names an export derives from the confirmed save path, and its folder:
+// made under a hidden staging name, moved into place when the job ends.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <filesystem>
 #include <system_error>
 
@@ -25,6 +28,16 @@ MakeDir makeDirectory(const QString& path, std::error_code& ec) {
   return MakeDir::Failed;
 }
 
+qint64 currentPid() {
+  return QCoreApplication::applicationPid();
+}
+
+// Rule: hidden, beside the final folder, and naming the process, so that a
+// crashed worker's leftovers can be found by its pid.
+QString stagingName(const QString& finalName, qint64 pid) {
+  return QStringLiteral(".%1.kelvaro-staging-%2").arg(finalName, QString::number(pid));
+}
+
 }  // namespace
 
 void splitSavePath(runtime::Runtime& rt) {
@@ -43,18 +56,21 @@ QString folderTimeText(const QDateTime& time) {
   return QLocale::c().toString(time, QStringLiteral("yyyy-MM-dd HH.mm.ss"));
 }
 
-Result<runtime::Done, ExportError> makeOutputFolder(runtime::Runtime& rt) {
+Result<runtime::Done, ExportError> makeStagingFolder(runtime::Runtime& rt) {
   runtime::ExportState& names = rt.state().exportState;
   if (names.folderMade != 0) return runtime::Done{};
-  const QString base = names.saveDirectory + names.baseName + QLatin1Char('_') +
-                       folderTimeText(rt.services().clock->now());
+  const QString finalName =
+      names.baseName + QLatin1Char('_') + folderTimeText(rt.services().clock->now());
+  names.folderBase = names.saveDirectory + finalName;
   names.outputFolder.clear();
+  names.stagingFolder.clear();
+  const QString staging = names.saveDirectory + stagingName(finalName, currentPid());
   for (int attempt = 1; attempt <= kMaxFolderAttempts; ++attempt) {
-    const QString folder = attempt == 1 ? base : base + QStringLiteral("_%1").arg(attempt);
+    const QString folder = attempt == 1 ? staging : staging + QStringLiteral("-%1").arg(attempt);
     std::error_code ec;
     switch (makeDirectory(folder, ec)) {
       case MakeDir::Made:
-        names.outputFolder = folder + QLatin1Char('/');
+        names.stagingFolder = folder + QLatin1Char('/');
         names.folderMade = 1;
         return runtime::Done{};
       case MakeDir::Exists:
@@ -63,11 +79,44 @@ Result<runtime::Done, ExportError> makeOutputFolder(runtime::Runtime& rt) {
         return fail(ExportError{ExportErrorCode::FolderNotMade,
                                 runtime::FileError{runtime::FileErrorCode::WriteFailed,
                                                    QString::fromLocal8Bit(ec.message().c_str())},
-                                0, folder});
+                                0, names.folderBase});
     }
   }
   return fail(ExportError{ExportErrorCode::FolderNotMade,
-                          runtime::FileError{runtime::FileErrorCode::AlreadyExists, {}}, 0, base});
+                          runtime::FileError{runtime::FileErrorCode::AlreadyExists, {}}, 0,
+                          names.folderBase});
+}
+
+Result<runtime::Done, ExportError> publishOutputFolder(runtime::Runtime& rt) {
+  runtime::ExportState& names = rt.state().exportState;
+  const QString staging = QDir::cleanPath(names.stagingFolder);
+  for (int attempt = 1; attempt <= kMaxFolderAttempts; ++attempt) {
+    const QString folder =
+        attempt == 1 ? names.folderBase : names.folderBase + QStringLiteral("_%1").arg(attempt);
+    auto moved = runtime::renameFolderNoReplace(staging, folder);
+    if (moved) {
+      names.outputFolder = folder + QLatin1Char('/');
+      names.stagingFolder.clear();
+      return runtime::Done{};
+    }
+    if (moved.error().code != runtime::FileErrorCode::AlreadyExists)
+      return fail(ExportError{ExportErrorCode::FolderNotMade, moved.error(), 0, folder});
+  }
+  return fail(ExportError{ExportErrorCode::FolderNotMade,
+                          runtime::FileError{runtime::FileErrorCode::AlreadyExists, {}}, 0,
+                          names.folderBase});
+}
+
+void removeStagingFoldersOf(const QString& folder, qint64 pid) {
+  const QRegularExpression ofThatProcess(
+      QStringLiteral(R"(^\..*\.kelvaro-staging-%1(-\d+)?$)").arg(pid),
+      QRegularExpression::DotMatchesEverythingOption);
+  QDir dir(folder);
+  const auto entries =
+      dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+  for (const QString& name : entries) {
+    if (ofThatProcess.match(name).hasMatch()) QDir(dir.filePath(name)).removeRecursively();
+  }
 }
 
 }  // namespace kelvaro::exporting

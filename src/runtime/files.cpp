@@ -1,11 +1,13 @@
 #include "runtime/files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -141,13 +143,60 @@ Result<Done, FileError> writeFileSafely(const QString& path, std::span<const std
   return Done{};
 }
 
-QString privateScratchTemplate() {
+Result<Done, FileError> renameFolderNoReplace(const QString& from, const QString& to) {
+#ifndef _WIN32
+  const QByteArray src = QFile::encodeName(from), dst = QFile::encodeName(to);
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
+    return Done{};
+  if (errno == EEXIST) return fail(FileError{FileErrorCode::AlreadyExists, {}});
+  if (errno != EINVAL && errno != ENOSYS) return fail(withErrno(FileErrorCode::RenameFailed));
+#endif
+  // No RENAME_NOREPLACE on this file system: claim the name with mkdir, which
+  // is atomic and refuses anything existing, then rename onto that empty
+  // folder of our own, which rename may replace.
+  if (::mkdir(dst.constData(), 0700) != 0) {
+    if (errno == EEXIST) return fail(FileError{FileErrorCode::AlreadyExists, {}});
+    return fail(withErrno(FileErrorCode::RenameFailed));
+  }
+  if (::rename(src.constData(), dst.constData()) == 0) return Done{};
+  const FileError error = withErrno(FileErrorCode::RenameFailed);
+  ::rmdir(dst.constData());
+  return fail(error);
+#else
+  if (QDir().rename(from, to)) return Done{};  // refuses an existing target
+  return fail(FileError{
+      QFileInfo::exists(to) ? FileErrorCode::AlreadyExists : FileErrorCode::RenameFailed, {}});
+#endif
+}
+
+namespace {
+
+QString scratchBase() {
   const QString runtimeFolder = qEnvironmentVariable("XDG_RUNTIME_DIR");
   const QFileInfo info(runtimeFolder);
-  const QString base = !runtimeFolder.isEmpty() && info.isDir() && info.isWritable()
-                           ? runtimeFolder
-                           : QDir::tempPath();
-  return QDir(base).filePath(QStringLiteral("kelvaro-XXXXXX"));
+  return !runtimeFolder.isEmpty() && info.isDir() && info.isWritable() ? runtimeFolder
+                                                                       : QDir::tempPath();
+}
+
+QString scratchPrefix(qint64 pid) {
+  return QStringLiteral("kelvaro-%1-").arg(pid);
+}
+
+}  // namespace
+
+QString privateScratchTemplate() {
+  return QDir(scratchBase())
+      .filePath(scratchPrefix(QCoreApplication::applicationPid()) + QStringLiteral("XXXXXX"));
+}
+
+void removeScratchFoldersOf(qint64 pid) {
+  QDir base(scratchBase());
+  // QTemporaryDir adds exactly six characters to the prefix.
+  const QString pattern = scratchPrefix(pid) + QStringLiteral("??????");
+  const QStringList leftovers =
+      base.entryList({pattern}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+  for (const QString& name : leftovers) QDir(base.filePath(name)).removeRecursively();
 }
 
 }  // namespace kelvaro::runtime

@@ -40,9 +40,18 @@ Result<Bytes, FileError> readWholeFile(const QString& path);
 Result<Done, FileError> writeFileSafely(const QString& path, std::span<const std::uint8_t> bytes,
                                         bool replace);
 
-// Template for a private scratch folder (QTemporaryDir): in the user's
-// runtime folder when the session has one (a memory file system on desktop
-// Linux, private to the user), else in the system's temporary folder.
+// Renames the folder `from` to `to` beside it. Fails with AlreadyExists when
+// anything is at `to`: an existing folder is never replaced, not even an
+// empty one, which a plain rename would.
+Result<Done, FileError> renameFolderNoReplace(const QString& from, const QString& to);
+
+// Template for a private scratch folder (QTemporaryDir) of this process,
+// kelvaro-<pid>-XXXXXX: in the user's runtime folder when the session has one
+// (a memory file system on desktop Linux, private to the user), else in the
+// system's temporary folder.
 QString privateScratchTemplate();
+// Removes the scratch folders of a process that ended without removing them
+// itself (a worker that crashed), found by its pid.
+void removeScratchFoldersOf(qint64 pid);
 
 }  // namespace kelvaro::runtime

@@ -22,8 +22,11 @@ struct SlotTables {
 struct ExportState {
   QString saveDirectory;  // ends with '/'
   QString baseName;
-  QString outputFolder;  // ends with '/'
+  QString outputFolder;   // the final folder, ends with '/'; set once the job put it in place
+  QString folderBase;     // the final folder's first choice: saveDirectory + baseName_time
+  QString stagingFolder;  // where the running job writes, ends with '/'; empty when none
   std::int32_t folderMade = 0;
+  bool jobRunning = false;  // an export is on the stack (it pumps events)
 };
 
 struct ProgramState {

@@ -12,6 +12,9 @@ inline constexpr const char* kStatusExportStart = "准备执行Blp格式转换�
 inline constexpr const char* kStatusExportEnd = "格式转换任务终止！";
 inline constexpr const char* kStatusExportFailed = "格式转换失败！";
 
+// An export stopped midway (Ctrl-C, the window closing): nothing was kept.
+inline constexpr const char* kStatusExportStopped = "格式转换已中止，未保留任何文件！";
+
 inline constexpr const char* kAuxOpen = "打开辅助项目";
 inline constexpr const char* kAuxClose = "关闭辅助项目";
 

@@ -18,14 +18,33 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+
 #include "app/qt_texts.h"
 #include "app/shell.h"
 #include "runtime/fonts.h"
+#include "runtime/interrupts.h"
+#include "runtime/offscreen.h"
 #include "runtime/texts.h"
 
 using namespace kelvaro;
 
 namespace {
+
+QStringList entriesOf(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// A save folder and a private scratch folder (XDG_RUNTIME_DIR) for one
+// export, to see what it leaves in each.
+struct ExportFolders {
+  QTemporaryDir chosen;
+  QTemporaryDir scratch;
+  QByteArray savedRuntimeDir = qgetenv("XDG_RUNTIME_DIR");
+  ExportFolders() { qputenv("XDG_RUNTIME_DIR", QFile::encodeName(scratch.path())); }
+  ~ExportFolders() { qputenv("XDG_RUNTIME_DIR", savedRuntimeDir); }
+  QStringList leftovers() const { return entriesOf(chosen.path()) + entriesOf(scratch.path()); }
+};
 
 class RecordedLinks final : public runtime::LinkOpener {
  public:
@@ -253,12 +272,51 @@ class ShellTest : public QObject {
     QCOMPARE(shell.board().check(controls::kModeBRadio), 1);
   }
 
+  // The export pumps events between kinds, so a close can arrive in the
+  // middle of it: the export stops, keeps nothing, and the window closes.
+  void closingDuringAnExportKeepsNothing() {
+    ExportFolders folders;
+    runtime::ScriptedDialogs dialogs;
+    runtime::CollectedMessages messages;
+    dialogs.push(folders.chosen.path() + "/icon");
+    app::Shell shell(&dialogs, &messages);
+    shell.loadWindow(runtime::WindowId::Main, false);
+    shell.mainWindow().click(controls::kBuildButton);
+    QTimer::singleShot(0, [&] { shell.mainWindow().click(controls::kCloseButton); });
+    shell.mainWindow().click(controls::kExportButton);
+    QVERIFY(!shell.mainWindow().isVisible());
+    QCOMPARE(folders.leftovers(), QStringList());
+    QVERIFY(messages.errors.isEmpty());
+    QCOMPARE(shell.board().text(controls::kStatusBox),
+             QString::fromUtf8(texts::kStatusExportStopped));
+    QVERIFY(!runtime::interrupts::stopRequested());  // the next window starts afresh
+  }
+
   void closeEndsTheLoopWithExitCodeZero() {
     app::Shell shell;
     shell.loadWindow(runtime::WindowId::Main, false);
     QTimer::singleShot(0, [&] { shell.mainWindow().click(controls::kCloseButton); });
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!shell.mainWindow().isVisible());
+  }
+
+  // Last: a caught signal stays caught for the rest of the process.
+  void signalDuringAnExportEndsTheLoopWith128PlusTheSignal() {
+    runtime::interrupts::install();
+    ExportFolders folders;
+    runtime::ScriptedDialogs dialogs;
+    runtime::CollectedMessages messages;
+    dialogs.push(folders.chosen.path() + "/icon");
+    app::Shell shell(&dialogs, &messages);
+    shell.loadWindow(runtime::WindowId::Main, false);
+    shell.runtime().state().previewsBuilt = true;
+    QTimer::singleShot(0, [&] { shell.mainWindow().click(controls::kExportButton); });
+    QTimer::singleShot(0, [] { std::raise(SIGTERM); });  // runs in the export's pump
+    QCOMPARE(QApplication::exec(), 128 + SIGTERM);
+    QCOMPARE(folders.leftovers(), QStringList());
+    QVERIFY(messages.errors.isEmpty());
+    QCOMPARE(shell.board().text(controls::kStatusBox),
+             QString::fromUtf8(texts::kStatusExportStopped));
   }
 };
 

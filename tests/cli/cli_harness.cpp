@@ -4,8 +4,9 @@
 
 namespace kelvaro::testing {
 
-CliRun runCli(const QStringList& args) {
+CliRun runCli(const QStringList& args, const QProcessEnvironment& environment) {
   QProcess process;
+  process.setProcessEnvironment(environment);
   process.start(QStringLiteral(KELVARO_CLI_PATH), args);
   process.waitForFinished(120000);
   CliRun run;

@@ -1,6 +1,7 @@
 // Runs the real kelvaro-cli and gives its exit status and error output.
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@ struct CliRun {
   QString standardOutput;
 };
 
-CliRun runCli(const QStringList& args);
+CliRun runCli(const QStringList& args,
+              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
 }  // namespace kelvaro::testing

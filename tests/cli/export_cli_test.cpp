@@ -128,7 +128,10 @@ TEST_F(ExportCli, MakeInTwoWorkersMakesEveryPicture) {
     expected.sort();
     EXPECT_EQ(QDir(path(folders.front())).entryList(QDir::Files | QDir::Hidden), expected);
     EXPECT_TRUE(run.standardError.contains(base + ".jpg")) << run.standardError.toStdString();
+    EXPECT_TRUE(run.standardOutput.contains(QDir::toNativeSeparators(path(folders.front())) + "\n"))
+        << run.standardOutput.toStdString();
   }
+  EXPECT_EQ(run.standardOutput.count('\n'), 3);
 }
 
 TEST_F(ExportCli, MakeRefusesAnUnreadablePictureAndMakesTheOthers) {
@@ -152,8 +155,56 @@ TEST_F(ExportCli, MakeRefusesBadOptions) {
     const auto run = runCli(QStringList{"make", picture, "-o", dir.path()} + extra);
     EXPECT_EQ(run.exitCode, 2) << extra.join(' ').toStdString();
   }
-  EXPECT_NE(runCli({"make", picture, "-o", path("missing")}).exitCode, 0);
   EXPECT_TRUE(foldersOf(dir.path(), "p").isEmpty());
+}
+
+// Where make writes and what it tells scripts: the folders it made on
+// standard output, one per line; refusals leave nothing behind.
+TEST_F(ExportCli, MakeOutputFolderAndItsReport) {
+  const QString picture = writePicture(path("p.png"), 64, 64, 7);
+  QFile plain(path("plain"));
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  plain.write("mine");
+  plain.close();
+  struct Case {
+    const char* name;
+    QString output;
+    QStringList extra;
+    int exitCode;
+    const char* says;  // on standard error
+  };
+  const Case cases[] = {
+      {"missing folder made with its parents", "new/deeper", {}, 0, "made"},
+      {"existing folder", ".", {}, 0, "made"},
+      {"a file is no folder", "plain", {}, 1, "not a folder"},
+      {"a folder under a file cannot be made", "plain/sub", {}, 1, "cannot create"},
+      {"--force refused",
+       "forced",
+       {"--force"},
+       2,
+       "make: --force does not apply: make always writes new folders"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString out = path(c.output);
+    const auto run = runCli(QStringList{"make", picture, "-o", out} + c.extra);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.standardError.toStdString();
+    EXPECT_TRUE(run.standardError.contains(c.says)) << run.standardError.toStdString();
+    const QStringList folders = QFileInfo(out).isDir() ? foldersOf(out, "p") : QStringList();
+    QStringList printed = run.standardOutput.split('\n', Qt::SkipEmptyParts);
+    if (c.exitCode != 0) {
+      EXPECT_TRUE(folders.isEmpty());
+      EXPECT_TRUE(printed.isEmpty());
+      continue;
+    }
+    ASSERT_EQ(folders.size(), 1);
+    const QString made = QDir(out).absoluteFilePath(folders.front());
+    EXPECT_EQ(printed, QStringList{QDir::toNativeSeparators(QDir::cleanPath(made))});
+    EXPECT_EQ(QDir(made).entryList(QDir::Files | QDir::Hidden), eightNames("p"));
+    QDir(made).removeRecursively();
+  }
+  EXPECT_EQ(readAll(path("plain")), QByteArray("mine"));
+  EXPECT_FALSE(QFileInfo::exists(path("forced")));
 }
 
 TEST_F(ExportCli, ConvertAndDecodeRoundTrip) {

@@ -15,6 +15,7 @@
 #include "compose/import.h"
 #include "export/blp/bmp_reader.h"
 #include "export/blp/decoder.h"
+#include "runtime/interrupts.h"
 #include "runtime/offscreen.h"
 #include "runtime/texts.h"
 #include "scratch_mount.h"
@@ -34,12 +35,30 @@ class FixedClock final : public runtime::Clock {
   std::int64_t steadyMillis() const override { return 0; }
 };
 
+// Once armed, asks the running job to stop at its n-th pump, as the window
+// closing or Ctrl-C would.
+class StoppingPump final : public runtime::EventPump {
+ public:
+  void stopAt(int pump) {
+    calls_ = 0;
+    stopAt_ = pump;
+  }
+  void processEvents() override {
+    if (stopAt_ > 0 && ++calls_ == stopAt_) runtime::interrupts::requestStop();
+  }
+
+ private:
+  int calls_ = 0;
+  int stopAt_ = 0;
+};
+
 struct Session {
   runtime::Board board;
   runtime::ScriptedDialogs dialogs;
   runtime::CollectedMessages messages;
   FixedClock clock;
-  runtime::Runtime rt{board, {&dialogs, &messages, nullptr, nullptr, &clock, nullptr}};
+  StoppingPump pump;
+  runtime::Runtime rt{board, {&dialogs, &messages, nullptr, &pump, &clock, nullptr}};
 };
 
 QString utf8(const char* text) {
@@ -128,6 +147,9 @@ class ExportJobTest : public QObject {
   void saveDialogOpensWhereTheLastExportWent();
   void exportBeforeAnyBuildWritesNothing();
   void sameSecondGetsItsOwnFolder();
+  void stagingNeverEntersAnExistingFolder();
+  void stoppedMidwayLeavesNothing_data();
+  void stoppedMidwayLeavesNothing();
   void splitsSavePath_data();
   void splitsSavePath();
   void converterFailureIsReportedAndTouchesNothing_data();
@@ -148,8 +170,8 @@ void ExportJobTest::initTestCase() {
 
 namespace {
 // The six check boxes, named by their place in this list in the test's data.
-constexpr runtime::ControlId kBoxes[] = {controls::kBtnCheck,  controls::kPasbtnCheck,
-                                         controls::kBtnOnCheck, controls::kDisCheck,
+constexpr runtime::ControlId kBoxes[] = {controls::kBtnCheck,      controls::kPasbtnCheck,
+                                         controls::kBtnOnCheck,    controls::kDisCheck,
                                          controls::kInfocardCheck, controls::kTypeCheck};
 }  // namespace
 
@@ -317,6 +339,85 @@ void ExportJobTest::sameSecondGetsItsOwnFolder() {
   for (const auto& [name, bytes] : firstFiles) QCOMPARE(readAll(first + "/" + name), bytes);
   QCOMPARE(QDir(first + "_2").entryList(QDir::Files).size(), 8);
   QCOMPARE(QDir(first + "_3").entryList(QDir::Files).size(), 8);
+}
+
+// A folder with the staging name (a crashed run whose pid came back, or the
+// user's own) is neither entered nor removed.
+void ExportJobTest::stagingNeverEntersAnExistingFolder() {
+  Session s;
+  buildPreviewsFrom(s, picture_);
+  QTemporaryDir chosen;
+  const QString taken = QStringLiteral(".icon_%1.kelvaro-staging-%2")
+                            .arg(kTimeText)
+                            .arg(QCoreApplication::applicationPid());
+  QVERIFY(QDir(chosen.path()).mkdir(taken));
+  writeAll(chosen.path() + "/" + taken + "/mine", "the user's own file");
+  s.dialogs.push(chosen.path() + "/icon");
+
+  const exporting::ExportReport report =
+      exporting::runExportJob(s.rt, exporting::builtInConverter());
+
+  QVERIFY(report.complete());
+  QCOMPARE(report.outputFolder, chosen.path() + "/icon_" + kTimeText + "/");
+  QStringList expectedTree{taken, taken + "/mine", "icon_" + kTimeText};
+  for (const QString& name : expectedNames(slotRange(1, 8), "icon"))
+    expectedTree << "icon_" + kTimeText + "/" + name;
+  expectedTree.sort();
+  QCOMPARE(treeOf(chosen.path()), expectedTree);
+  QCOMPARE(readAll(chosen.path() + "/" + taken + "/mine"), QByteArray("the user's own file"));
+}
+
+void ExportJobTest::stoppedMidwayLeavesNothing_data() {
+  QTest::addColumn<int>("stopAtPump");
+  QTest::addColumn<bool>("levelArea");
+  QTest::newRow("before the first kind is converted") << 1 << false;
+  QTest::newRow("after three of eight kinds") << 4 << false;
+  QTest::newRow("before the last of 28 kinds") << 28 << true;
+}
+
+// Asked to stop between kinds, the job removes its staging folder (with the
+// kinds already written) and its private BMPs, keeps no folder, says it
+// stopped and shows no message.
+void ExportJobTest::stoppedMidwayLeavesNothing() {
+  QFETCH(int, stopAtPump);
+  QFETCH(bool, levelArea);
+  QTemporaryDir scratch;
+  const QByteArray savedRuntimeDir = qgetenv("XDG_RUNTIME_DIR");
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(scratch.path()));
+  struct Restore {
+    QByteArray runtimeDir;
+    ~Restore() {
+      runtime::interrupts::withdrawStopRequest();
+      qputenv("XDG_RUNTIME_DIR", runtimeDir);
+    }
+  } restore{savedRuntimeDir};
+  Session s;
+  buildPreviewsFrom(s, picture_);
+  variants::selectLevelKinds(s.rt, levelArea);
+  QTemporaryDir chosen;
+  s.dialogs.push(chosen.path() + "/icon");
+  s.pump.stopAt(stopAtPump);
+
+  const exporting::ExportReport report =
+      exporting::runExportJob(s.rt, exporting::builtInConverter());
+
+  QVERIFY(report.stopped);
+  QVERIFY(!report.complete());
+  QVERIFY(report.outputFolder.isEmpty());
+  QVERIFY(report.written.isEmpty());
+  QCOMPARE(treeOf(chosen.path()), QStringList());
+  QCOMPARE(treeOf(scratch.path()), QStringList());
+  QVERIFY(s.messages.errors.isEmpty());
+  QCOMPARE(s.board.text(controls::kStatusBox), utf8(texts::kStatusExportStopped));
+  for (int selected : s.rt.state().slotTables.selected) QCOMPARE(selected, 0);
+  QVERIFY(s.rt.state().exportState.stagingFolder.isEmpty());
+
+  // The next export, no longer asked to stop, runs as usual.
+  runtime::interrupts::withdrawStopRequest();
+  s.dialogs.push(chosen.path() + "/icon");
+  QVERIFY(exporting::runExportJob(s.rt, exporting::builtInConverter()).complete());
+  QCOMPARE(QDir(chosen.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+           QStringList{"icon_" + kTimeText});
 }
 
 void ExportJobTest::splitsSavePath_data() {
