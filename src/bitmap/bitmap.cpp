@@ -17,7 +17,7 @@ const char* toString(BitmapError error) {
     case BitmapError::BadDimensions:
       return "width or height not positive";
     case BitmapError::DimensionsTooLarge:
-      return "width or height over 16384 pixels";
+      return "width or height over kMaxSide pixels";
     case BitmapError::BadImageSize:
       return "image size not a positive multiple of the height";
     case BitmapError::RowsTooShortForWidth:

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cstddef>
 
+#include "export/blp/pixels.h"
 #include "runtime/bmp_codec.h"
 #include "runtime/texts.h"
 
@@ -78,7 +79,7 @@ constexpr Row<blp::BlpError> kBlpWords[] = {
   {blp::BlpError::NotBmp,           {"not a BMP file",                                         "不是 BMP 文件"}},
   {blp::BlpError::UnsupportedBmp,   {"unsupported BMP variant (only 24/32-bit uncompressed)", "不支持的 BMP 格式（只支持未压缩的 24 位或 32 位）"}},
   {blp::BlpError::BadBmpHeader,     {"inconsistent BMP header",                                "BMP 文件头前后矛盾"}},
-  {blp::BlpError::BadDimensions,    {"width or height outside 1..4096",                        "宽或高不在 1 至 4096 之间"}},
+  {blp::BlpError::BadDimensions,    {"width or height outside 1..%1",                          "宽或高不在 1 至 %1 之间"}},
   {blp::BlpError::Truncated,        {"truncated data",                                         "数据不完整"}},
   {blp::BlpError::JpegFailed,       {"JPEG data is corrupt",                                   "JPEG 数据已损坏"}},
   {blp::BlpError::UnsupportedJpeg,  {"unsupported JPEG variant",                               "不支持的 JPEG 格式"}},
@@ -96,7 +97,7 @@ constexpr Row<bitmap::BitmapError> kBitmapWords[] = {
   {bitmap::BitmapError::NotUncompressed24Bit,    {"not an uncompressed 24-bit BMP",                   "不是未压缩的 24 位 BMP"}},
   {bitmap::BitmapError::NotPlainLayout,          {"not a BMP with the plain 54-byte header",          "不是 54 字节标准文件头的 BMP"}},
   {bitmap::BitmapError::BadDimensions,           {"width or height not positive",                     "宽或高不是正数"}},
-  {bitmap::BitmapError::DimensionsTooLarge,      {"width or height over 16384 pixels",                "宽或高超过 16384 像素"}},
+  {bitmap::BitmapError::DimensionsTooLarge,      {"width or height over %1 pixels",                   "宽或高超过 %1 像素"}},
   {bitmap::BitmapError::BadImageSize,            {"image size not a positive multiple of the height", "图象数据大小不是高度的正整数倍"}},
   {bitmap::BitmapError::RowsTooShortForWidth,    {"rows too short for the width",                     "行长度容不下图象宽度"}},
   {bitmap::BitmapError::TooShortForRows,         {"truncated pixel data",                             "像素数据不完整"}},
@@ -181,11 +182,13 @@ QString words(ExportErrorCode code, Language language) {
 }
 
 QString words(blp::BlpError code, Language language) {
-  return lookUp(kBlpWords, code, language);
+  const QString text = lookUp(kBlpWords, code, language);
+  return code == blp::BlpError::BadDimensions ? text.arg(blp::kMaxDimension) : text;
 }
 
 QString words(bitmap::BitmapError code, Language language) {
-  return lookUp(kBitmapWords, code, language);
+  const QString text = lookUp(kBitmapWords, code, language);
+  return code == bitmap::BitmapError::DimensionsTooLarge ? text.arg(bitmap::kMaxSide) : text;
 }
 
 QString describe(const FileError& error, Language language) {

@@ -11,7 +11,7 @@ const char* toString(BlpError error) {
     case BlpError::BadBmpHeader:
       return "inconsistent BMP header";
     case BlpError::BadDimensions:
-      return "width or height outside 1..4096";
+      return "width or height outside 1..kMaxDimension";
     case BlpError::Truncated:
       return "truncated data";
     case BlpError::JpegFailed:

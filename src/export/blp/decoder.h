@@ -1,7 +1,7 @@
 // BLP1 reader: JPEG content (shared header + per-level chunk, 4 components read raw as
 // B,G,R,A like the game) and paletted content (256 BGRA entries, index bytes, alpha packed
 // LSB-first at 1, 4 or 8 bits). Content values other than 1 are read as JPEG, as the game does.
-// Does not read: BLP0, BLP2, progressive or non-4-component JPEG levels, sides over 4096.
+// Does not read: BLP0, BLP2, progressive or non-4-component JPEG levels, sides over kMaxDimension (pixels.h).
 // Levels are returned up to the first absent one (size 0); level 0 must be present.
 #pragma once
 

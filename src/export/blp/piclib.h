@@ -1,7 +1,7 @@
 // The converter library's C entry point, replaceable by any library with the same contract.
 //
 // PicConv(mode, source, length, destination, reserved, quality)
-//   mode 2: `source` holds `length` bytes of a whole BMP file (24 or 32 bits, sides 1..4096);
+//   mode 2: `source` holds `length` bytes of a whole BMP file (24 or 32 bits, sides 1..kMaxDimension of pixels.h);
 //   the output is a whole BLP1 file (JPEG content, full mip chain). `quality` is clamped to
 //   0..100. `reserved` is ignored.
 //   Sizing call (destination null): returns the output size N and writes nothing.
