@@ -7,13 +7,28 @@ namespace {
 
 constexpr int kChannels = 3;
 
-// Adds the three colour values of an opaque pixel, weighted, in the order the
-// sums keep. A row's sums stay below 255 times the source width: 32 bits.
-void addWeighted(std::uint32_t* sums, QRgb pixel, std::uint32_t weight) {
-  sums[0] += weight * (pixel & 0xFF);
-  sums[1] += weight * ((pixel >> 8) & 0xFF);
-  sums[2] += weight * ((pixel >> 16) & 0xFF);
-}
+// The weighted sums of one kept pixel's share of a source row, kept in
+// registers while the source pixels stay on that kept pixel. A row's sums stay
+// below 255 times the source width: 32 bits.
+struct ColumnSums {
+  int index = -1;
+  std::uint32_t blue = 0, green = 0, red = 0;
+
+  void add(QRgb pixel, std::uint32_t weight) {
+    blue += weight * (pixel & 0xFF);
+    green += weight * ((pixel >> 8) & 0xFF);
+    red += weight * ((pixel >> 16) & 0xFF);
+  }
+  // Moves the sums into the row's and starts on kept pixel `next`.
+  void moveTo(int next, std::uint32_t* rowSums) {
+    if (index >= 0) {
+      std::uint32_t* sums = rowSums + std::size_t(kChannels) * std::size_t(index);
+      sums[0] += blue, sums[1] += green, sums[2] += red;
+    }
+    index = next;
+    blue = green = red = 0;
+  }
+};
 
 QRgb opaque(QRgb pixel) {
   return qAlpha(pixel) == 255 ? pixel : overBlack(pixel);
@@ -49,13 +64,18 @@ void AreaAverager::addPixels(int y, const QRgb* pixels, int count, int first, in
   if (y < 0 || y >= source_.height()) return;
   std::ranges::fill(rowSums_, 0);
   const auto unitX = static_cast<std::uint32_t>(kept_.width());
+  ColumnSums column;
   for (int k = 0, x = first; k < count && x < source_.width(); ++k, x += step) {
     const QRgb pixel = opaque(pixels[k]);
     const Share share = columns_[static_cast<std::size_t>(x)];
-    std::uint32_t* sums = &rowSums_[static_cast<std::size_t>(kChannels * share.index)];
-    addWeighted(sums, pixel, share.weight);
-    if (share.weight < unitX) addWeighted(sums + kChannels, pixel, unitX - share.weight);
+    if (share.index != column.index) column.moveTo(share.index, rowSums_.data());
+    column.add(pixel, share.weight);
+    if (share.weight < unitX) {  // the rest of the pixel lies on the next kept pixel
+      column.moveTo(share.index + 1, rowSums_.data());
+      column.add(pixel, unitX - share.weight);
+    }
   }
+  column.moveTo(-1, rowSums_.data());
   const Share share = rows_[static_cast<std::size_t>(y)];
   auto fold = [&](int keptRow, std::uint64_t weight) {
     std::uint64_t* row = &sums_[static_cast<std::size_t>(keptRow) * rowSums_.size()];
