@@ -22,7 +22,7 @@
 namespace kelvaro::compose {
 
 // libjpeg's own allocations for one picture, at most.
-inline constexpr long kJpegMemoryLimit = 160L << 20;
+inline constexpr long kJpegMemoryLimit = 200L << 20;
 
 struct JpegHeader {
   QSize stored;         // as the frame header gives it
