@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -33,8 +32,9 @@ constexpr double kBudgetMiB = 300;
 
 struct ChildRun {
   int exitCode = -1;
-  double seconds = 0;
-  double peakMiB = 0;  // of the largest process: the command or one of its workers
+  double seconds = 0;     // wall time
+  double cpuSeconds = 0;  // user and system time of the command and its workers
+  double peakMiB = 0;     // of the largest process: the command or one of its workers
 };
 
 // Runs kelvaro-cli with `args`, its output to nowhere.
@@ -60,6 +60,8 @@ ChildRun runCli(const QStringList& args) {
       // Linux counts the workers the command waited for in its own figures:
       // ru_maxrss is the largest of them all.
       run.peakMiB = double(usage.ru_maxrss) / 1024.0;
+      auto seconds = [](timeval t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+      run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     }
   }
   run.seconds = double(timer.nsecsElapsed()) / 1e9;
@@ -97,6 +99,7 @@ void report(benchmark::State& state, const ChildRun& run, const char* label) {
   state.SetIterationTime(run.seconds);
   state.counters["peak_MiB"] = run.peakMiB;
   state.counters["seconds"] = run.seconds;
+  state.counters["cpu_seconds"] = run.cpuSeconds;
   state.counters["within_300MB"] = run.peakMiB <= kBudgetMiB ? 1 : 0;
 }
 
