@@ -4,6 +4,8 @@
 // lives in a struct the C++ caller owns and frees.
 #include "compose/jpeg_decode.h"
 
+#include <QTransform>
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <memory>
