@@ -1,6 +1,7 @@
 // Arbitrary bytes through the import's converter: signature sniffing, the
-// BMP, JPEG and PNG readers, the size check and the 24-bit writer. Every
-// result must be refused cleanly or be a sound 24-bit picture.
+// BMP, JPEG and PNG readers at their own size and reduced, the size and
+// completeness checks and the 24-bit writer. Every result must be refused
+// cleanly or be a sound 24-bit picture.
 #include <QCoreApplication>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,9 @@ namespace {
 
 // Large enough for every decoder path, small enough for many runs a second.
 constexpr int kFuzzMaxSide = 1024;
+// Pictures over 16 times this on a side are decoded reduced, so both the
+// decoders at their own size and the reducing ones are exercised.
+constexpr QSize kFuzzCanvas{8, 8};
 
 }  // namespace
 
@@ -23,7 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto converted = kelvaro::compose::convertImageData({data, size}, kFuzzMaxSide);
+  auto converted = kelvaro::compose::convertImageData({data, size}, kFuzzCanvas, kFuzzMaxSide);
   if (converted) {
     auto rows = kelvaro::bitmap::checkRows(*converted);
     if (!rows || rows->width > std::size_t{kFuzzMaxSide} ||

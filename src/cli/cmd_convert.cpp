@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "compose/convert_image.h"
 #include "export/blp/encoder.h"
+#include "export/blp/pixels.h"
 #include "export/export_job.h"
 #include "runtime/error_texts.h"
 #include "runtime/interrupts.h"
@@ -26,7 +27,12 @@ int runConvert(const Command& command, const QStringList& args) {
   const QString output = parser.positionalArguments().at(1);
 
   constexpr auto kEnglish = runtime::Language::English;
-  auto bitmap = compose::convertImageFile(input);
+  // The BLP encoder's own limit, checked before anything is decoded.
+  const auto size = compose::readPictureSize(input);
+  if (!size) return failWith("importing", input, runtime::words(size.error(), kEnglish));
+  if (!blp::validDimensions(size->width(), size->height()))
+    return failWith("converting", input, runtime::words(blp::BlpError::BadDimensions, kEnglish));
+  auto bitmap = compose::convertImageFile(input, std::nullopt);
   if (!bitmap) return failWith("importing", input, runtime::words(bitmap.error(), kEnglish));
   auto blp = blp::convertBmpToBlp(*bitmap, *quality);
   if (!blp) return failWith("converting", input, runtime::words(blp.error(), kEnglish));

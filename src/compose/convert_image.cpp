@@ -7,6 +7,11 @@
 #include <initializer_list>
 
 #include "bitmap/bmp_file.h"
+#include "compose/bmp_stream.h"
+#include "compose/jpeg_decode.h"
+#include "compose/kept_size.h"
+#include "compose/png_stream.h"
+#include "compose/row_sink.h"
 #include "runtime/files.h"
 #include "runtime/quiet_decoding.h"
 
@@ -17,15 +22,23 @@ namespace {
 // large picture out of memory.
 constexpr int kStripRows = 64;
 
+enum class Format { Bmp, Jpeg, Png };
+
 // The three formats the import offers, by their signatures.
-const char* formatOf(std::span<const std::uint8_t> data) {
+std::optional<Format> formatOf(const QByteArray& start) {
   auto startsWith = [&](std::initializer_list<std::uint8_t> magic) {
-    return data.size() >= magic.size() && std::equal(magic.begin(), magic.end(), data.begin());
+    return start.size() >= qsizetype(magic.size()) &&
+           std::equal(magic.begin(), magic.end(),
+                      reinterpret_cast<const std::uint8_t*>(start.constData()));
   };
-  if (startsWith({'B', 'M'})) return "bmp";
-  if (startsWith({0xFF, 0xD8, 0xFF})) return "jpeg";
-  if (startsWith({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return "png";
-  return nullptr;
+  if (startsWith({'B', 'M'})) return Format::Bmp;
+  if (startsWith({0xFF, 0xD8, 0xFF})) return Format::Jpeg;
+  if (startsWith({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return Format::Png;
+  return std::nullopt;
+}
+
+const char* qtNameOf(Format format) {
+  return format == Format::Bmp ? "bmp" : format == Format::Png ? "png" : "jpeg";
 }
 
 ImportError fromFileError(const runtime::FileError& error) {
@@ -41,52 +54,151 @@ ImportError fromFileError(const runtime::FileError& error) {
   }
 }
 
-bool sidesWithinCap(QSize size) {
-  return size.width() >= 1 && size.height() >= 1 && size.width() <= kMaxPictureSide &&
-         size.height() <= kMaxPictureSide;
-}
-
-// One colour value of a pixel with coverage `alpha` laid over black, rounded.
-std::uint8_t overBlack(unsigned value, unsigned alpha) {
-  return static_cast<std::uint8_t>((value * alpha + 127) / 255);
+bool sidesWithin(QSize size, int maxSide) {
+  return size.width() >= 1 && size.height() >= 1 && size.width() <= maxSide &&
+         size.height() <= maxSide;
 }
 
 // Each pixel laid over black, as the 24-bit rows store it.
 void writeRowOverBlack(const QRgb* line, std::span<std::uint8_t> bgr) {
   for (std::size_t x = 0; x < bgr.size() / 3; ++x) {
-    const auto a = static_cast<unsigned>(qAlpha(line[x]));
-    bgr[3 * x] = overBlack(static_cast<unsigned>(qBlue(line[x])), a);
-    bgr[3 * x + 1] = overBlack(static_cast<unsigned>(qGreen(line[x])), a);
-    bgr[3 * x + 2] = overBlack(static_cast<unsigned>(qRed(line[x])), a);
+    const QRgb pixel = overBlack(line[x]);
+    bgr[3 * x] = static_cast<std::uint8_t>(qBlue(pixel));
+    bgr[3 * x + 1] = static_cast<std::uint8_t>(qGreen(pixel));
+    bgr[3 * x + 2] = static_cast<std::uint8_t>(qRed(pixel));
   }
 }
 
-// The picture as the bytes of a 24-bit BMP file. A picture in another format
-// than the one its rows are read in is converted kStripRows rows at a time.
-Result<runtime::Bytes, ImportError> encodeOverBlack(const QImage& image) {
-  const bool alpha = image.hasAlphaChannel();
-  const QImage::Format work = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-  const bool direct = image.format() == work;
-  QImage strip;
-  int stripTop = 0;
-  auto line = [&](int y) {
-    if (direct) return reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    if (strip.isNull() || y >= stripTop + strip.height()) {
-      stripTop = y;
-      const int rows = std::min(kStripRows, image.height() - y);
-      strip = image.copy(0, y, image.width(), rows).convertToFormat(work);
+// Hands out the rows of `image` as 32-bit pixels, converting kStripRows rows
+// at a time when it is stored in another format.
+class StripRows {
+ public:
+  explicit StripRows(const QImage& image)
+      : image_(image),
+        work_(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32) {}
+  bool hasAlpha() const { return work_ == QImage::Format_ARGB32; }
+  const QRgb* line(int y) {
+    if (image_.format() == work_) return reinterpret_cast<const QRgb*>(image_.constScanLine(y));
+    if (strip_.isNull() || y < stripTop_ || y >= stripTop_ + strip_.height()) {
+      stripTop_ = y;
+      const int rows = std::min(kStripRows, image_.height() - y);
+      strip_ = image_.copy(0, y, image_.width(), rows).convertToFormat(work_);
     }
-    return reinterpret_cast<const QRgb*>(strip.constScanLine(y - stripTop));
-  };
+    return reinterpret_cast<const QRgb*>(strip_.constScanLine(y - stripTop_));
+  }
+
+ private:
+  const QImage& image_;
+  QImage::Format work_;
+  QImage strip_;
+  int stripTop_ = 0;
+};
+
+// The picture as the bytes of a 24-bit BMP file.
+Result<runtime::Bytes, ImportError> encodeOverBlack(const QImage& image) {
+  StripRows rows(image);
   auto writeRow = [&](std::size_t y, std::span<std::uint8_t> bgr) {
-    if (alpha) {
-      writeRowOverBlack(line(int(y)), bgr);
+    if (rows.hasAlpha()) {
+      writeRowOverBlack(rows.line(int(y)), bgr);
     } else {
-      runtime::writeBgrRow(line(int(y)), bgr);
+      runtime::writeBgrRow(rows.line(int(y)), bgr);
     }
   };
   auto file = bitmap::bmp24FromRows(image.width(), image.height(), writeRow);
   if (!file) return fail(ImportError::PictureTooLarge);
+  return std::move(file).value();
+}
+
+// A picture already in memory, area averaged down to `kept`.
+Result<QImage, ImportError> reduceImage(const QImage& image, QSize kept) {
+  const auto sink = makeRowSink(image.size(), kept);
+  if (!sink) return fail(ImportError::NeedsTooMuchMemory);
+  StripRows rows(image);
+  for (int y = 0; y < image.height(); ++y) sink->addPixels(y, rows.line(y), image.width());
+  return sink->take();
+}
+
+// What the headers say, before any pixel is decoded.
+struct Probe {
+  Format format;
+  QSize size;                       // as shown
+  std::optional<BmpLayout> layout;  // BMP only
+};
+
+Result<Probe, ImportError> probe(QIODevice& device) {
+  if (device.size() == 0) return fail(ImportError::EmptyFile);
+  const auto format = formatOf(device.peek(8));
+  if (!format) return fail(ImportError::UnknownFormat);
+  switch (*format) {
+    case Format::Bmp: {
+      auto layout = readBmpLayout(device);
+      if (!layout) return fail(layout.error());
+      return Probe{*format, layout->size, *layout};
+    }
+    case Format::Png: {
+      auto size = readPngSize(device);
+      if (!size) return fail(size.error());
+      return Probe{*format, *size, std::nullopt};
+    }
+    case Format::Jpeg:
+      break;
+  }
+  auto header = readJpegHeader(device);
+  if (!header) return fail(header.error());
+  return Probe{*format, header->shown(), std::nullopt};
+}
+
+// Whether the file holds all of the picture's data, where the file's frame
+// tells (JPEG's decoder tells while decoding).
+std::optional<ImportError> checkComplete(QIODevice& device, const Probe& probe) {
+  switch (probe.format) {
+    case Format::Bmp:
+      return checkBmpComplete(device, *probe.layout);
+    case Format::Png:
+      return checkPngComplete(device);
+    case Format::Jpeg:
+      break;
+  }
+  return std::nullopt;
+}
+
+// A picture kept at its own size, through Qt's reader as before.
+Result<QImage, ImportError> decodeWithQt(QIODevice& device, const Probe& probe) {
+  if (!device.seek(0)) return fail(ImportError::ReadFailed);
+  QImageReader reader(&device, qtNameOf(probe.format));
+  reader.setDecideFormatFromContent(false);
+  reader.setAutoTransform(true);
+  runtime::allowLargestPictures();
+  QImage image;
+  if (!reader.read(&image) || image.size() != probe.size) return fail(ImportError::DecodeFailed);
+  return image;
+}
+
+Result<QImage, ImportError> decode(QIODevice& device, const Probe& probe, QSize kept) {
+  if (probe.format == Format::Jpeg) {
+    if (!device.seek(0)) return fail(ImportError::ReadFailed);
+    return decodeJpeg(device, kept);
+  }
+  if (kept == probe.size) return decodeWithQt(device, probe);
+  if (probe.format == Format::Png) return decodePngReduced(device, kept);
+  return decodeBmpReduced(device, *probe.layout, kept);
+}
+
+Result<runtime::Bytes, ImportError> convertDevice(QIODevice& device, std::optional<QSize> canvas,
+                                                  int maxSide) {
+  const auto found = probe(device);
+  if (!found) return fail(found.error());
+  if (!sidesWithin(found->size, std::min(maxSide, kMaxPictureSide)))
+    return fail(ImportError::PictureTooLarge);
+  if (auto incomplete = checkComplete(device, *found)) return fail(*incomplete);
+  const auto image = decode(device, *found, keptSize(found->size, canvas));
+  if (!image) return fail(image.error());
+  return encodeOverBlack(*image);
+}
+
+Result<std::unique_ptr<QFile>, ImportError> openPicture(const QString& sourcePath) {
+  auto file = runtime::openForReading(sourcePath);
+  if (!file) return fail(fromFileError(file.error()));
   return std::move(file).value();
 }
 
@@ -95,47 +207,40 @@ Result<runtime::Bytes, ImportError> encodeOverBlack(const QImage& image) {
 // A file that fails is reported once, by its caller, naming it; what the
 // decoders say meanwhile is dropped. (Decoding bytes in memory keeps their
 // voices: a fuzzer's crash report must not vanish with them.)
-Result<runtime::Bytes, ImportError> convertImageFile(const QString& sourcePath) {
-  auto data = runtime::readWholeFile(sourcePath);
-  if (!data) return fail(fromFileError(data.error()));
+Result<runtime::Bytes, ImportError> convertImageFile(const QString& sourcePath,
+                                                     std::optional<QSize> canvas) {
+  auto file = openPicture(sourcePath);
+  if (!file) return fail(file.error());
   const runtime::QuietDecoding quiet;
-  return convertImageData(*data);
+  return convertDevice(**file, canvas, kMaxPictureSide);
 }
 
-// Decodes with the reader of the format the signature names, checking the
-// size in the header before any pixel is decoded.
 Result<runtime::Bytes, ImportError> convertImageData(std::span<const std::uint8_t> data,
-                                                     int maxSide) {
-  if (data.empty()) return fail(ImportError::EmptyFile);
-  const char* format = formatOf(data);
-  if (format == nullptr) return fail(ImportError::UnknownFormat);
-
+                                                     std::optional<QSize> canvas, int maxSide) {
   QByteArray raw = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
                                            static_cast<qsizetype>(data.size()));
   QBuffer buffer(&raw);
   buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, format);
-  reader.setDecideFormatFromContent(false);
-  reader.setAutoTransform(true);
-  const QSize reported = reader.size();
-  const qint64 width = reported.width();
-  qint64 height = reported.height();
-  if (width > 0 && height < 0) height = -height;  // Qt's BMP reader: a top-down picture
-  if (width <= 0 || height <= 0) return fail(ImportError::BadHeader);
-  if (width > std::min(maxSide, kMaxPictureSide) || height > std::min(maxSide, kMaxPictureSide)) {
-    return fail(ImportError::PictureTooLarge);
-  }
-  runtime::allowLargestPictures();
-  QImage image;
-  if (!reader.read(&image) || image.isNull()) return fail(ImportError::DecodeFailed);
-  return convertImage(image);
+  return convertDevice(buffer, canvas, maxSide);
 }
 
-Result<runtime::Bytes, ImportError> convertImage(const QImage& image) {
+Result<runtime::Bytes, ImportError> convertImage(const QImage& image, std::optional<QSize> canvas) {
   if (image.isNull()) return fail(ImportError::NoPicture);
-  if (!sidesWithinCap(image.size())) return fail(ImportError::PictureTooLarge);
-  runtime::allowLargestPictures();
-  return encodeOverBlack(image);
+  if (!sidesWithin(image.size(), kMaxPictureSide)) return fail(ImportError::PictureTooLarge);
+  const QSize kept = keptSize(image.size(), canvas);
+  if (kept == image.size()) return encodeOverBlack(image);
+  const auto reduced = reduceImage(image, kept);
+  if (!reduced) return fail(reduced.error());
+  return encodeOverBlack(*reduced);
+}
+
+Result<QSize, ImportError> readPictureSize(const QString& sourcePath) {
+  auto file = openPicture(sourcePath);
+  if (!file) return fail(file.error());
+  const runtime::QuietDecoding quiet;
+  const auto found = probe(**file);
+  if (!found) return fail(found.error());
+  return found->size;
 }
 
 }  // namespace kelvaro::compose

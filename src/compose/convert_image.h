@@ -5,15 +5,30 @@
 // (baseline, progressive, grey, CMYK; the EXIF orientation is applied) and PNG
 // (palette, grey, 16 bits, alpha), told apart by their first bytes, never by
 // the file name. Every other format is refused. Transparent pixels are
-// composited over black. Pictures over kMaxPictureSide pixels on a side are
-// refused from their header, before any pixel is decoded.
+// composited over black.
 //
-// The conversion runs in memory: no temporary file is ever written.
+// Refused before any pixel is decoded, from the headers and the file's
+// length: pictures over kMaxPictureSide pixels on a side, BMP files that end
+// before their rows (or their run-length data's end code) do, PNG files that
+// end before their end chunk. JPEG data that ends early or is corrupt is
+// refused while decoding, where libjpeg finds it.
+//
+// A picture meant for a canvas is kept no larger than the canvas needs
+// (compose/kept_size.h): a larger one is decoded reduced, by DCT scaling
+// (JPEG) or row by row with area averaging (PNG, BMP), so that no picture
+// we accept takes more than a fixed amount of memory to import. Pictures
+// within that size are decoded by Qt's readers (JPEG by libjpeg, to the same
+// pixels) and come out exactly as before.
+//
+// The conversion reads the file as a stream: no temporary file is written,
+// and the file is never held whole in memory.
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "common/result.h"
@@ -27,16 +42,23 @@ inline constexpr int kMaxPictureSide = runtime::kMaxPictureSide;
 // Why a picture could not be imported; its words are in runtime/error_texts.h.
 using runtime::ImportError;
 
-// Reads and converts the file at `sourcePath`. Returns newly allocated bytes
-// that the caller owns; on failure nothing is allocated and nothing written.
-// The decoders' own warnings and errors are kept off the terminal meanwhile
+// Reads and converts the file at `sourcePath`, kept for `canvas` (at its own
+// size without one). Returns newly allocated bytes that the caller owns; on
+// failure nothing is allocated and nothing written. The decoders' own
+// warnings and errors are kept off the terminal meanwhile
 // (runtime::QuietDecoding): the caller reports the failure.
-Result<runtime::Bytes, ImportError> convertImageFile(const QString& sourcePath);
+Result<runtime::Bytes, ImportError> convertImageFile(const QString& sourcePath,
+                                                     std::optional<QSize> canvas);
 // The same for the bytes of a picture file already in memory. `maxSide` caps
 // either side below the import's cap (the fuzz target keeps its runs short).
 Result<runtime::Bytes, ImportError> convertImageData(std::span<const std::uint8_t> data,
+                                                     std::optional<QSize> canvas,
                                                      int maxSide = kMaxPictureSide);
 // The same for a decoded picture (a pasted one).
-Result<runtime::Bytes, ImportError> convertImage(const QImage& image);
+Result<runtime::Bytes, ImportError> convertImage(const QImage& image, std::optional<QSize> canvas);
+
+// The size of the picture in the file at `sourcePath`, as it will be shown (a
+// JPEG's EXIF orientation applied), from its header alone.
+Result<QSize, ImportError> readPictureSize(const QString& sourcePath);
 
 }  // namespace kelvaro::compose

@@ -72,12 +72,13 @@ bool putOnTarget(runtime::Runtime& rt, const ImportRow& row,
   return true;
 }
 
-// Loads a file onto the target canvas and remembers its folder, where the
-// save dialog will open.
+// Loads a file onto the target canvas, kept no larger than that canvas needs,
+// and remembers its folder, where the save dialog will open.
 bool importFileOnto(runtime::Runtime& rt, const ImportRow& row, const QString& path) {
   const QFileInfo info(path);
   if (info.absoluteDir().exists()) rt.state().lastImportFolder = info.absolutePath();
-  return putOnTarget(rt, row, convertImageFile(path), path);
+  const QSize canvas = rt.board().canvas(row.target).size();
+  return putOnTarget(rt, row, convertImageFile(path, canvas), path);
 }
 
 // The button handler: mode, dialog, then the chosen file. A cancelled dialog
@@ -110,7 +111,8 @@ bool importPath(runtime::Runtime& rt, ImportTarget target, const QString& path) 
 bool importPastedImage(runtime::Runtime& rt, const QImage& image) {
   const ImportRow& row = rowFor(ImportTarget::Single);
   chooseMode(rt, row);
-  return putOnTarget(rt, row, convertImage(image), std::nullopt);
+  const QSize canvas = rt.board().canvas(row.target).size();
+  return putOnTarget(rt, row, convertImage(image, canvas), std::nullopt);
 }
 
 }  // namespace kelvaro::compose

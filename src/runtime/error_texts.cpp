@@ -51,16 +51,18 @@ constexpr Row<FileErrorCode> kFileWords[] = {
 };
 
 constexpr Row<ImportError> kImportWords[] = {
-  {ImportError::FileNotFound,    {"no such file",                            "文件不存在"}},
-  {ImportError::NotAFile,        {"not a regular file",                      "不是普通文件"}},
-  {ImportError::ReadFailed,      {"cannot read the file",                    "无法读取文件"}},
-  {ImportError::FileTooLarge,    {"file too large",                          "文件过大"}},
-  {ImportError::EmptyFile,       {"empty file",                              "文件为空"}},
-  {ImportError::UnknownFormat,   {"not a BMP, JPEG or PNG picture",          "不是 BMP、JPG 或 PNG 图象"}},
-  {ImportError::BadHeader,       {"the picture's size cannot be read",       "图象文件头已损坏，无法读出图象尺寸"}},
-  {ImportError::PictureTooLarge, {"picture larger than %1 pixels on a side", "图象过大（每边最多 %1 像素）"}},
-  {ImportError::DecodeFailed,    {"corrupt or truncated picture data",       "图象数据已损坏或不完整"}},
-  {ImportError::NoPicture,       {"no picture",                              "没有可导入的图象"}},
+  {ImportError::FileNotFound,       {"no such file",                                              "文件不存在"}},
+  {ImportError::NotAFile,           {"not a regular file",                                        "不是普通文件"}},
+  {ImportError::ReadFailed,         {"cannot read the file",                                      "无法读取文件"}},
+  {ImportError::FileTooLarge,       {"file too large",                                            "文件过大"}},
+  {ImportError::EmptyFile,          {"empty file",                                                "文件为空"}},
+  {ImportError::UnknownFormat,      {"not a BMP, JPEG or PNG picture",                            "不是 BMP、JPG 或 PNG 图象"}},
+  {ImportError::BadHeader,          {"the picture's size cannot be read",                         "图象文件头已损坏，无法读出图象尺寸"}},
+  {ImportError::PictureTooLarge,    {"picture larger than %1 pixels on a side",                   "图象过大（每边最多 %1 像素）"}},
+  {ImportError::DecodeFailed,       {"corrupt picture data",                                      "图象数据已损坏"}},
+  {ImportError::TruncatedData,      {"the picture's data ends early",                             "图象数据不完整"}},
+  {ImportError::NeedsTooMuchMemory, {"decoding the picture would need more memory than allowed", "解码此图象所需内存超出限制"}},
+  {ImportError::NoPicture,          {"no picture",                                                "没有可导入的图象"}},
 };
 
 constexpr Row<ExportErrorCode> kExportWords[] = {

@@ -94,17 +94,23 @@ std::optional<Result<Done, FileError>> writeUnnamedThenLink(const QString& path,
 
 }  // namespace
 
-Result<Bytes, FileError> readWholeFile(const QString& path) {
+Result<std::unique_ptr<QFile>, FileError> openForReading(const QString& path) {
   const QFileInfo info(path);
   if (!info.exists()) return fail(FileError{FileErrorCode::NotFound, {}});
   if (!info.isFile()) return fail(FileError{FileErrorCode::NotAFile, {}});
   if (info.size() > kMaxReadBytes) return fail(FileError{FileErrorCode::TooLarge, {}});
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    return fail(FileError{FileErrorCode::ReadFailed, file.errorString()});
-  const QByteArray data = file.readAll();
-  if (file.error() != QFileDevice::NoError)
-    return fail(FileError{FileErrorCode::ReadFailed, file.errorString()});
+  auto file = std::make_unique<QFile>(path);
+  if (!file->open(QIODevice::ReadOnly))
+    return fail(FileError{FileErrorCode::ReadFailed, file->errorString()});
+  return file;
+}
+
+Result<Bytes, FileError> readWholeFile(const QString& path) {
+  auto file = openForReading(path);
+  if (!file) return fail(file.error());
+  const QByteArray data = (*file)->readAll();
+  if ((*file)->error() != QFileDevice::NoError)
+    return fail(FileError{FileErrorCode::ReadFailed, (*file)->errorString()});
   return Bytes(data.begin(), data.end());
 }
 

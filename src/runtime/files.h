@@ -3,7 +3,9 @@
 // an existing file is replaced only when the caller says so.
 #pragma once
 
+#include <QFile>
 #include <QString>
+#include <memory>
 #include <span>
 #include <variant>
 
@@ -34,6 +36,9 @@ using Done = std::monostate;
 // Refuses files above this size before reading: no picture we accept is larger.
 inline constexpr qint64 kMaxReadBytes = qint64{1} << 31;
 
+// Opens an existing regular file of at most kMaxReadBytes for reading, for a
+// caller that reads it piece by piece.
+Result<std::unique_ptr<QFile>, FileError> openForReading(const QString& path);
 Result<Bytes, FileError> readWholeFile(const QString& path);
 // Writes `bytes` as the whole content of `path`. With replace false, an
 // existing file at `path` is left untouched and the call fails.

@@ -21,11 +21,13 @@ enum class ImportError {
   ReadFailed,
   FileTooLarge,  // more bytes than any acceptable picture file has
   EmptyFile,
-  UnknownFormat,    // not a BMP, JPEG or PNG file
-  BadHeader,        // the picture's size cannot be read
-  PictureTooLarge,  // a side over kMaxPictureSide pixels
-  DecodeFailed,     // corrupt or truncated picture data
-  NoPicture,        // a null image (an empty clipboard)
+  UnknownFormat,       // not a BMP, JPEG or PNG file
+  BadHeader,           // the picture's size cannot be read
+  PictureTooLarge,     // a side over kMaxPictureSide pixels
+  DecodeFailed,        // corrupt picture data
+  TruncatedData,       // the file ends before the picture's data does
+  NeedsTooMuchMemory,  // decoding would take more memory than a process may use
+  NoPicture,           // a null image (an empty clipboard)
 };
 
 // Why an icon kind could not be exported.

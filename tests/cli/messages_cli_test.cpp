@@ -39,11 +39,17 @@ class MessagesCli : public ::testing::Test {
     write("truncated.png", good.readAll().left(120));
     // A PNG signature and then no chunk libpng knows.
     write("junk.png", "\x89PNG\r\n\x1a\n not really a picture");
-    // Half a JPEG: it decodes, grey below the cut, and Qt's reader warns.
+    // Half a JPEG: Qt's reader would show it, grey below the cut, and warn.
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "JPEG", 90));
     write("half.jpg", jpeg.left(jpeg.size() / 2));
+    // A whole JPEG whose JFIF segment claims version 9.01: libjpeg warns and
+    // decodes it.
+    const qsizetype version = jpeg.indexOf("JFIF") + 5;
+    ASSERT_EQ(jpeg.at(version), 1);
+    jpeg[version] = 9;
+    write("future.jpg", jpeg);
   }
   QString path(const QString& name) const { return dir.filePath(name); }
   void write(const QString& name, const QByteArray& bytes) {
@@ -68,7 +74,11 @@ TEST_F(MessagesCli, ImportFailuresNameTheFailingPicture) {
       {"make, truncated PNG",
        {"make", "@truncated.png", "-o", "@"},
        "truncated.png",
-       ImportError::DecodeFailed},
+       ImportError::TruncatedData},
+      {"make, half a JPEG",
+       {"make", "@half.jpg", "-o", "@"},
+       "half.jpg",
+       ImportError::TruncatedData},
       {"make, unreadable PNG header",
        {"make", "@junk.png", "-o", "@"},
        "junk.png",
@@ -80,7 +90,7 @@ TEST_F(MessagesCli, ImportFailuresNameTheFailingPicture) {
       {"previews, good background and bad overlay",
        {"previews", "@good.png", "@out", "--overlay", "@truncated.png", "--gradient", "1"},
        "truncated.png",
-       ImportError::DecodeFailed},
+       ImportError::TruncatedData},
       {"make, missing background with good overlay",
        {"make", "@none.png", "--overlay", "@good.png", "--gradient", "2", "-o", "@"},
        "none.png",
@@ -88,7 +98,11 @@ TEST_F(MessagesCli, ImportFailuresNameTheFailingPicture) {
       {"convert, truncated PNG",
        {"convert", "@truncated.png", "@out.blp"},
        "truncated.png",
-       ImportError::DecodeFailed},
+       ImportError::TruncatedData},
+      {"convert, half a JPEG",
+       {"convert", "@half.jpg", "@out.blp"},
+       "half.jpg",
+       ImportError::TruncatedData},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,11 +227,25 @@ TEST_F(MessagesCli, ByteOperationsRefuseOtherBmps) {
 // A picture that decodes despite the decoder's warnings is made, and the
 // warnings stay unsaid.
 TEST_F(MessagesCli, DecoderWarningsStayQuiet) {
-  const auto run = runCli({"make", path("half.jpg"), "-o", dir.path(), "--kinds", "type"});
+  const auto run = runCli({"make", path("future.jpg"), "-o", dir.path(), "--kinds", "type"});
   ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
   const QStringList lines = run.standardError.split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 1) << run.standardError.toStdString();
   EXPECT_TRUE(lines[0].startsWith("kelvaro-cli: made '")) << lines[0].toStdString();
+}
+
+// kelvaro-cli convert encodes at the picture's own size: a side over the BLP
+// encoder's limit is refused from the header, before anything is decoded.
+TEST_F(MessagesCli, ConvertRefusesSidesOverTheEncodersLimit) {
+  ASSERT_TRUE(QImage(4097, 1, QImage::Format_RGB32).save(path("wide.png")));
+  const auto run = runCli({"convert", path("wide.png"), path("wide.blp")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.standardError.toStdString(),
+            QStringLiteral("kelvaro-cli: error while converting '%1': %2\n")
+                .arg(QDir::toNativeSeparators(path("wide.png")),
+                     runtime::words(blp::BlpError::BadDimensions, runtime::Language::English))
+                .toStdString());
+  EXPECT_FALSE(QFile::exists(path("wide.blp")));
 }
 
 // Counts agree with their number, and --mip names the levels this file has.

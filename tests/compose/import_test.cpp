@@ -3,11 +3,13 @@
 // fail, on an offscreen board with scripted dialogs and message boxes.
 #include "compose/import.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTransform>
+#include <QtEndian>
 #include <cmath>
 #include <cstdlib>
 #include <tuple>
@@ -65,6 +67,21 @@ QByteArray bmpFile(int width, int height, int bits, int compression, const QByte
   putLe(out, palette.size() / 4, 4);
   putLe(out, 0, 4);
   return out + palette + pixels;
+}
+
+// The file `image` makes in `format`.
+QByteArray encoded(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format, 90);
+  return bytes;
+}
+
+// Where a JPEG's first scan's entropy-coded data starts.
+qsizetype scanStart(const QByteArray& jpeg) {
+  const qsizetype marker = jpeg.indexOf("\xff\xda");
+  return marker + 2 + qFromBigEndian<quint16>(jpeg.constData() + marker + 2);
 }
 
 // Red, green / blue, white: corners that show any flip, turn or channel swap.
@@ -354,7 +371,7 @@ class ImportTest : public QObject {
     QFile png(writeImage(path("noise.png"), noise, "png"));
     QVERIFY(png.open(QIODevice::ReadOnly));
     QTest::newRow("truncated png") << writeBytes(path("truncated.png"), png.readAll().left(120))
-                                   << compose::ImportError::DecodeFailed;
+                                   << compose::ImportError::TruncatedData;
     QTest::newRow("too wide") << writeImage(path("wide.png"),
                                             solid({compose::kMaxPictureSide + 1, 1}, Qt::red),
                                             "png")
@@ -383,21 +400,85 @@ class ImportTest : public QObject {
     QCOMPARE(h.messages.errors.size(), 2);
   }
 
-  // Qt refuses pictures over 256 MB decoded unless its limit is raised: this
-  // 24-bit BMP decodes to 269 MB. The canvas shows it too. (In memory: the
-  // file path is covered above.)
-  void largePictureLoads() {
-    constexpr int kSide = 8200;
-    const QByteArray row =
-        QByteArray::fromHex("1ec80a").repeated(kSide);  // blue 30, green 200, red 10
-    const QByteArray file = bmpFile(kSide, kSide, 24, 0, {}, row.repeated(kSide));
-    auto converted = compose::convertImageData(
-        {reinterpret_cast<const std::uint8_t*>(file.constData()), std::size_t(file.size())});
-    QVERIFY(converted);
-    QCOMPARE(sizeOf(*converted), QSize(kSide, kSide));
-    QCOMPARE(pixelAt(*converted, kSide - 1, kSide - 1), qRgb(10, 200, 30));
+  // A picture whose data ends early (or, for JPEG, holds corrupt data) is
+  // refused like any corrupt file, where Qt's readers pad it with black or
+  // grey; the same file whole imports. Each row: the whole file, the faulty
+  // one, the error.
+  void refusesPicturesThatEndEarly_data() {
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QByteArray>("whole");
+    QTest::addColumn<QByteArray>("faulty");
+    QTest::addColumn<compose::ImportError>("error");
+    const auto truncated = compose::ImportError::TruncatedData;
+
+    // 5 by 4 pixels, 16 bytes a row.
+    const QByteArray rows = QByteArray::fromHex("0000ff00ff00ff0000ffffffff00ff00").repeated(4);
+    const QByteArray bmp = bmpFile(5, 4, 24, 0, {}, rows);
+    QTest::newRow("bmp cut mid-rows") << ".bmp" << bmp << bmp.left(54 + 16 + 8) << truncated;
+    QTest::newRow("bmp cut after the header") << ".bmp" << bmp << bmp.left(54) << truncated;
+    // Every row is complete, but the end-of-bitmap code never comes.
+    const QByteArray rgbw = QByteArray::fromHex("0000ff0000ff0000ff000000ffffff00");
+    const QByteArray rle = QByteArray::fromHex("010201030000010001010000");
+    QTest::newRow("rle8 without its end")
+        << ".bmp" << bmpFile(2, 2, 8, 1, rgbw, rle + QByteArray::fromHex("0001"))
+        << bmpFile(2, 2, 8, 1, rgbw, rle) << truncated;
+
+    QImage noise(32, 32, QImage::Format_RGB32);
+    for (int i = 0; i < 32 * 32; ++i) noise.setPixel(i % 32, i / 32, qRgb(i * 7, i * 13, i * 29));
+    const QByteArray jpeg = encoded(noise, "jpg");
+    QTest::newRow("jpeg cut in half") << ".jpg" << jpeg << jpeg.left(jpeg.size() / 2) << truncated;
+    // A stray restart marker in the middle of the scan: "premature end of data segment".
+    QByteArray stray = jpeg;
+    stray.insert(scanStart(jpeg) + (jpeg.size() - scanStart(jpeg)) / 2, "\xff\xd3", 2);
+    QTest::newRow("jpeg with corrupt data")
+        << ".jpg" << jpeg << stray << compose::ImportError::DecodeFailed;
+
+    const QByteArray png = encoded(noise, "png");
+    const qsizetype idat = png.indexOf("IDAT");
+    const qsizetype idatLength = qFromBigEndian<quint32>(png.constData() + idat - 4);
+    QTest::newRow("png cut mid-IDAT")
+        << ".png" << png << png.left(idat + 4 + idatLength / 2) << truncated;
+    QTest::newRow("png without its end chunk")
+        << ".png" << png << png.left(png.indexOf("IEND") - 4) << truncated;
+  }
+  void refusesPicturesThatEndEarly() {
+    QFETCH(QString, suffix);
+    QFETCH(QByteArray, whole);
+    QFETCH(QByteArray, faulty);
+    QFETCH(compose::ImportError, error);
+    const QString wholeFile = writeBytes(path("whole" + suffix), whole);
+    const QString faultyFile = writeBytes(path("faulty" + suffix), faulty);
     Harness h;
-    h.board.setPicture(controls::kSingleCanvas, std::move(converted).value());
+    QVERIFY2(compose::importPath(h.rt, compose::ImportTarget::Single, wholeFile),
+             qPrintable(h.messages.errors.join('\n')));
+    QVERIFY(!h.board.picture(controls::kSingleCanvas).empty());
+    QVERIFY(!compose::importPath(h.rt, compose::ImportTarget::Single, faultyFile));
+    QVERIFY(h.board.picture(controls::kSingleCanvas).empty());
+    QCOMPARE(h.messages.errors,
+             QStringList{QString::fromUtf8(texts::kCannotImport)
+                             .arg(QDir::toNativeSeparators(faultyFile),
+                                  runtime::words(error, runtime::Language::Chinese))});
+  }
+
+  // A picture larger than its canvas needs is kept reduced (here from 4100 by
+  // 2050 to 1024 by 512, its colour kept), through the same converter the
+  // import uses; without a canvas (kelvaro-cli convert) it keeps its size.
+  void largePictureIsKeptReduced() {
+    const QSize side(4100, 2050);
+    const QByteArray row = QByteArray::fromHex("1ec80a").repeated(side.width());  // no padding
+    const QByteArray file =
+        bmpFile(side.width(), side.height(), 24, 0, {}, row.repeated(side.height()));
+    const std::span<const std::uint8_t> bytes(
+        reinterpret_cast<const std::uint8_t*>(file.constData()), std::size_t(file.size()));
+    auto reduced = compose::convertImageData(bytes, QSize(64, 64));
+    QVERIFY(reduced);
+    QCOMPARE(sizeOf(*reduced), QSize(1024, 512));
+    QCOMPARE(pixelAt(*reduced, 1023, 511), qRgb(10, 200, 30));
+    auto own = compose::convertImageData(bytes, std::nullopt);
+    QVERIFY(own);
+    QCOMPARE(sizeOf(*own), side);
+    Harness h;
+    h.board.setPicture(controls::kSingleCanvas, std::move(reduced).value());
     QCOMPARE(pixelAt(h.rt.snapshotCanvas(controls::kSingleCanvas), 32, 32), qRgb(10, 200, 30));
   }
 
