@@ -3,9 +3,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <limits>
 
+#include "export/output_layout.h"
 #include "runtime/files.h"
 #include "runtime/interrupts.h"
 #include "runtime/texts.h"
@@ -25,15 +27,20 @@ QString blpFileName(const QString& stem) {
   return stem + QStringLiteral(".blp");
 }
 
-void recordFailure(ExportReport& report, int slot, const QString& stem, ExportError error) {
-  report.failures.push_back(KindFailure{slot, blpFileName(stem), std::move(error)});
+// The kind's file without its extension, relative to the output folder: in
+// the layout's subfolder when it has one.
+QString outputName(runtime::Runtime& rt, const variants::IconVariant& kind) {
+  return kindSubfolder(kind, rt.state().outputLayout) + kind.stem(rt.state().exportState.baseName);
+}
+
+void recordFailure(ExportReport& report, int slot, const QString& name, ExportError error) {
+  report.failures.push_back(KindFailure{slot, blpFileName(name), std::move(error)});
 }
 
 // Every kind selected now fails with one cause (no folder to write into).
 void failAllSelected(runtime::Runtime& rt, ExportReport& report, const ExportError& error) {
-  const QString base = rt.state().exportState.baseName;
   for (const variants::IconVariant& kind : variants::catalogue()) {
-    if (kind.isSelected(rt)) recordFailure(report, kind.slot, kind.stem(base), error);
+    if (kind.isSelected(rt)) recordFailure(report, kind.slot, outputName(rt, kind), error);
   }
 }
 
@@ -83,7 +90,7 @@ void writeTemporaryBitmaps(runtime::Runtime& rt, const QTemporaryDir& privateFol
     }
     const std::size_t i = runtime::SlotTables::index(kind.slot);
     tables.selected[i] = 1;
-    tables.outputName[i] = stem;
+    tables.outputName[i] = outputName(rt, kind);
     tables.tempPath[i] = tempPath;
   }
 }
@@ -118,9 +125,19 @@ Result<std::vector<std::uint8_t>, ExportError> convertBitmap(const Converter& co
   return blp;
 }
 
+// Rule: a layout's subfolders are made inside the staging folder, as the
+// kinds that go there are written, so they move into place with the rest.
+Result<runtime::Done, ExportError> makeSubfolderOf(const QString& target) {
+  const QString folder = QFileInfo(target).path();
+  if (QDir().mkpath(folder)) return runtime::Done{};
+  return fail(ExportError{ExportErrorCode::FolderNotMade,
+                          runtime::FileError{runtime::FileErrorCode::WriteFailed, {}}, 0, folder});
+}
+
 // One slot of phase 2: read the temporary BMP back, convert it, write the BLP
-// under a temporary name in the output folder and rename it into place
-// without replacing anything, then delete the temporary BMP.
+// under a temporary name in the output folder (or its layout's subfolder) and
+// rename it into place without replacing anything, then delete the temporary
+// BMP.
 Result<runtime::Done, ExportError> convertSlot(runtime::Runtime& rt, const Converter& converter,
                                                int slot) {
   const std::size_t i = runtime::SlotTables::index(slot);
@@ -134,6 +151,8 @@ Result<runtime::Done, ExportError> convertSlot(runtime::Runtime& rt, const Conve
   if (!blp) return fail(blp.error());
   const QString target =
       rt.state().exportState.stagingFolder + blpFileName(rt.state().slotTables.outputName[i]);
+  auto folder = makeSubfolderOf(target);
+  if (!folder) return fail(folder.error());
   auto written = runtime::writeFileSafely(target, *blp, /*replace=*/false);
   if (!written)
     return fail(ExportError{ExportErrorCode::BlpNotWritten, written.error(), 0, target});
@@ -221,10 +240,10 @@ void finishOutputFolder(runtime::Runtime& rt, ExportReport& report) {
     return;
   }
   report.folderError = published.error();
-  const QString base = rt.state().exportState.baseName;
   for (const variants::IconVariant& kind : variants::catalogue()) {
-    if (report.written.contains(blpFileName(kind.stem(base))))
-      recordFailure(report, kind.slot, kind.stem(base), published.error());
+    const QString name = outputName(rt, kind);
+    if (report.written.contains(blpFileName(name)))
+      recordFailure(report, kind.slot, name, published.error());
   }
   report.written.clear();
 }

@@ -55,7 +55,7 @@ struct ExportReport {
   bool stopped = false;  // stopped midway: nothing was kept
   QString outputFolder;  // '/' separators, ends with '/'; empty when none was made
   std::optional<ExportError> folderError;
-  QStringList written;  // BLP file names written into outputFolder
+  QStringList written;  // BLP files written, relative to outputFolder (subfolder included)
   std::vector<KindFailure> failures;
 
   bool complete() const { return confirmed && !stopped && !folderError && failures.empty(); }
@@ -63,7 +63,8 @@ struct ExportReport {
 
 // The click handler of the export button: status text, save dialog, staging
 // folder, phase 1 (snapshots in slot order), phase 2 (conversion with the
-// quality of the quality box, pumping events before each kind), the folder
+// quality of the quality box, pumping events before each kind, each file in
+// the subfolder that the program state's layout gives its kind), the folder
 // moved into place, every slot's `selected` back to 0, closing status text
 // and, when anything failed, one message listing the kinds and why. Between
 // kinds it looks at interrupts::stopRequested() and, when asked to stop,

@@ -15,6 +15,7 @@
 #include "compose/import.h"
 #include "export/blp/bmp_reader.h"
 #include "export/blp/decoder.h"
+#include "export/output_layout.h"
 #include "runtime/interrupts.h"
 #include "runtime/offscreen.h"
 #include "runtime/texts.h"
@@ -132,6 +133,24 @@ double psnrAgainstPreview(Session& s, const variants::IconVariant& kind,
 
 using ConverterFactory = std::function<exporting::Converter(Session&)>;
 
+// Every kind's file in the game layout, with base name "icon", written out
+// here rather than read from the catalogue: where the game looks for it.
+QStringList gameLayoutFiles() {
+  const QString command = "ReplaceableTextures/CommandButtons/";
+  const QString passive = "ReplaceableTextures/PassiveButtons/";
+  const QString disabled = "ReplaceableTextures/CommandButtonsDisabled/";
+  QStringList files{command + "BTNicon.blp",       passive + "PASBTNicon.blp",
+                    disabled + "DISBTNicon.blp",   disabled + "DISPASBTNicon.blp",
+                    disabled + "DISBTNiconON.blp", command + "BTNiconON.blp",
+                    command + "INFOCARDicon.blp",  command + "TYPEicon.blp"};
+  for (int level = 1; level <= 10; ++level) {
+    files << command + QStringLiteral("BTNLV%1icon.blp").arg(level)
+          << disabled + QStringLiteral("DISBTNLV%1icon.blp").arg(level);
+  }
+  files.sort();
+  return files;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(ConverterFactory)
@@ -156,6 +175,7 @@ class ExportJobTest : public QObject {
   void converterFailureIsReportedAndTouchesNothing();
   void unwritableFolderIsReportedAndTouchesNothing_data();
   void unwritableFolderIsReportedAndTouchesNothing();
+  void gameLayoutPutsEachKindWhereTheGameLooks();
 
  private:
   QTemporaryDir pictures_;
@@ -595,6 +615,40 @@ void ExportJobTest::unwritableFolderIsReportedAndTouchesNothing() {
   }
   if (!mount || !mount->mounted())
     QFile::setPermissions(chosen, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// All 28 kinds in the game's folders, made inside the staging folder and
+// moved into place with it; the files are those of a flat export.
+void ExportJobTest::gameLayoutPutsEachKindWhereTheGameLooks() {
+  Session s;
+  buildPreviewsFrom(s, picture_);
+  variants::selectLevelKinds(s.rt, true);
+  QTemporaryDir game, flat;
+  s.rt.state().outputLayout = runtime::OutputLayout::Game;
+  s.dialogs.push(game.path() + "/icon");
+  const exporting::ExportReport report =
+      exporting::runExportJob(s.rt, exporting::builtInConverter());
+
+  QVERIFY(report.complete());
+  QStringList written = report.written;
+  written.sort();
+  QCOMPARE(written, gameLayoutFiles());
+  const QString folderName = "icon_" + kTimeText;
+  QStringList expectedTree{folderName, folderName + "/ReplaceableTextures"};
+  for (const char* sub : {"CommandButtons", "PassiveButtons", "CommandButtonsDisabled"})
+    expectedTree << folderName + "/ReplaceableTextures/" + QString(sub);
+  for (const QString& file : gameLayoutFiles()) expectedTree << folderName + "/" + file;
+  expectedTree.sort();
+  QCOMPARE(treeOf(game.path()), expectedTree);  // no staging folder, no temporaries
+
+  s.rt.state().outputLayout = runtime::OutputLayout::Flat;
+  s.dialogs.push(flat.path() + "/icon");
+  QVERIFY(exporting::runExportJob(s.rt, exporting::builtInConverter()).complete());
+  for (const QString& file : gameLayoutFiles()) {
+    const QByteArray bytes = readAll(game.path() + "/" + folderName + "/" + file);
+    QVERIFY(!bytes.isEmpty());
+    QCOMPARE(bytes, readAll(flat.path() + "/" + folderName + "/" + QFileInfo(file).fileName()));
+  }
 }
 
 QTEST_MAIN(ExportJobTest)
