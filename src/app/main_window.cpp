@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "app/lifecycle.h"
 #include "app/widgets.h"
 #include "compose/import.h"
+#include "export/output_layout.h"
 #include "runtime/interrupts.h"
 #include "runtime/texts.h"
 
@@ -76,6 +78,7 @@ MainWindow::MainWindow(runtime::Runtime& rt)
   setFixedSize(runtime::kWindowWidth, runtime::kFullHeight);
   buildControls();
 
+  buildTitleMenu();
   connect(&rt_.board(), &runtime::Board::changed, this, &MainWindow::showBoardValue);
   connect(&rt_.board(), &runtime::Board::windowChanged, this, &MainWindow::followWindowState);
   auto* paste = new QShortcut(QKeySequence::Paste, this);
@@ -282,6 +285,25 @@ void MainWindow::run(runtime::Action action) {
     runtime::interrupts::withdrawStopRequest();
     close();
   }
+}
+
+// The one item: the export's layout, as the program state holds it; the
+// choice is remembered for the next start.
+void MainWindow::buildTitleMenu() {
+  titleMenu_ = new QMenu(this);
+  gameLayoutItem_ = titleMenu_->addAction(QString::fromUtf8(texts::kGameLayoutItem));
+  gameLayoutItem_->setCheckable(true);
+  connect(gameLayoutItem_, &QAction::toggled, this, [this](bool game) {
+    exporting::chooseOutputLayout(rt_,
+                                  game ? runtime::OutputLayout::Game : runtime::OutputLayout::Flat);
+  });
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+  if (event->pos().y() >= kTitleStripHeight) return;
+  const QSignalBlocker quiet(gameLayoutItem_);
+  gameLayoutItem_->setChecked(rt_.state().outputLayout == runtime::OutputLayout::Game);
+  titleMenu_->popup(event->globalPos());
 }
 
 // An export pumps events, so a close can arrive in the middle of it: the

@@ -1,8 +1,10 @@
 // The main window: a frameless 719-pixel-wide window whose widgets are built
-// from the control table. Widgets show the board; events run handlers.
+// from the control table. Widgets show the board; events run handlers. A
+// right click on the title strip opens the window's own menu.
 #pragma once
 
 #include <QAbstractButton>
+#include <QMenu>
 #include <QPixmap>
 #include <QPoint>
 #include <QWidget>
@@ -28,6 +30,7 @@ class MainWindow : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -50,10 +53,13 @@ class MainWindow : public QWidget {
   void followWindowState();
   void pasteFromClipboard();
   void run(runtime::Action action);
+  void buildTitleMenu();
 
   runtime::Runtime& rt_;
   QPixmap background_;
   std::array<QWidget*, runtime::kControlCount> controls_{};  // by table row
+  QMenu* titleMenu_ = nullptr;
+  QAction* gameLayoutItem_ = nullptr;
   std::optional<QPoint> dragOffset_;
   bool painted_ = false;
   bool closeWhenExportEnds_ = false;

@@ -10,6 +10,10 @@ constexpr LayoutWord kLayoutWords[] = {
     {OutputLayout::Game, "game"},
 };
 
+QString layoutKey() {
+  return QStringLiteral("export/layout");
+}
+
 }  // namespace
 
 std::span<const LayoutWord> layoutWords() {
@@ -37,6 +41,18 @@ QString kindSubfolder(const variants::IconVariant& kind, OutputLayout layout) {
       return runtime::toQString(kind.gameFolder);
   }
   return {};
+}
+
+void chooseOutputLayout(runtime::Runtime& rt, OutputLayout layout) {
+  rt.state().outputLayout = layout;
+  if (runtime::Settings* settings = rt.services().settings)
+    settings->setValue(layoutKey(), runtime::toQString(wordOf(layout)));
+}
+
+void restoreOutputLayout(runtime::Runtime& rt) {
+  const runtime::Settings* settings = rt.services().settings;
+  if (settings == nullptr) return;
+  rt.state().outputLayout = layoutNamed(settings->value(layoutKey())).value_or(OutputLayout::Flat);
 }
 
 }  // namespace kelvaro::exporting

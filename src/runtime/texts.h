@@ -36,6 +36,9 @@ inline constexpr const char* kNoPreviewsYet =
 inline constexpr const char* kGuideNotOpened = "无法打开使用指南，请在浏览器中打开：\n%1";
 inline constexpr const char* kGuideMissing = "找不到使用指南 %1，程序的安装可能不完整。";
 
+// The title strip's menu.
+inline constexpr const char* kGameLayoutItem = "按游戏目录结构导出 (ReplaceableTextures)";
+
 // The frame of the export's message; the reasons are in error_texts.
 inline constexpr const char* kExportFolderMissing = "输出文件夹未能创建";
 inline constexpr const char* kExportFailureLine = "%1：%2";

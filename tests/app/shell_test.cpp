@@ -12,9 +12,11 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -62,6 +64,10 @@ class ShellTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Shells built without settings of their own use QSettings: in test mode it
+  // keeps them apart from the user's.
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
   void startsCompactWithEveryControl() {
     app::Shell shell;
     QCOMPARE(shell.board().windowHeight(), 329);
@@ -143,6 +149,39 @@ class ShellTest : public QObject {
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(QString(program.readAllStandardOutput()).trimmed(), QString("kelvaro " KELVARO_VERSION));
+  }
+
+  // A right click on the title strip, and only there, opens the window's
+  // menu; its item chooses the export's layout, and the next start finds the
+  // choice again.
+  void titleStripMenuChoosesTheLayoutAndRemembersIt() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("kelvaro.ini");
+    for (const bool game : {true, false}) {
+      app::QtSettings settings(file);
+      app::Shell shell(nullptr, nullptr, nullptr, &settings);
+      const auto before = game ? runtime::OutputLayout::Flat : runtime::OutputLayout::Game;
+      QCOMPARE(shell.runtime().state().outputLayout, before);
+      shell.loadWindow(runtime::WindowId::Main, false);
+      QVERIFY(QTest::qWaitForWindowExposed(&shell.mainWindow()));
+      auto* menu = shell.mainWindow().findChild<QMenu*>();
+      QVERIFY(menu != nullptr);
+      QTest::mouseClick(shell.mainWindow().windowHandle(), Qt::RightButton, {}, QPoint(300, 40));
+      QVERIFY(!menu->isVisible());
+      QTest::mouseClick(shell.mainWindow().windowHandle(), Qt::RightButton, {}, QPoint(300, 10));
+      QVERIFY(menu->isVisible());
+      QCOMPARE(menu->actions().size(), 1);
+      QAction* item = menu->actions().front();
+      QCOMPARE(item->text(), QString("按游戏目录结构导出 (ReplaceableTextures)"));
+      QCOMPARE(item->isChecked(), !game);
+      item->trigger();
+      menu->hide();
+      QCOMPARE(shell.runtime().state().outputLayout,
+               game ? runtime::OutputLayout::Game : runtime::OutputLayout::Flat);
+    }
+    app::QtSettings settings(file);
+    app::Shell shell(nullptr, nullptr, nullptr, &settings);
+    QCOMPARE(shell.runtime().state().outputLayout, runtime::OutputLayout::Flat);
   }
 
   void qualitySpinnerWritesTheBoard() {

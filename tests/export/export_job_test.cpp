@@ -133,6 +133,22 @@ double psnrAgainstPreview(Session& s, const variants::IconVariant& kind,
 
 using ConverterFactory = std::function<exporting::Converter(Session&)>;
 
+// A settings store that lives as long as the test, never the user's.
+class MemorySettings final : public runtime::Settings {
+ public:
+  QString value(const QString& key) const override {
+    const auto found = values_.find(key);
+    return found == values_.end() ? QString() : found->second;
+  }
+  void setValue(const QString& key, const QString& value) override { values_[key] = value; }
+  void overwriteAll(const QString& value) {
+    for (auto& entry : values_) entry.second = value;
+  }
+
+ private:
+  std::map<QString, QString> values_;
+};
+
 // Every kind's file in the game layout, with base name "icon", written out
 // here rather than read from the catalogue: where the game looks for it.
 QStringList gameLayoutFiles() {
@@ -176,6 +192,7 @@ class ExportJobTest : public QObject {
   void unwritableFolderIsReportedAndTouchesNothing_data();
   void unwritableFolderIsReportedAndTouchesNothing();
   void gameLayoutPutsEachKindWhereTheGameLooks();
+  void layoutChoiceIsRememberedInTheSettings();
 
  private:
   QTemporaryDir pictures_;
@@ -649,6 +666,36 @@ void ExportJobTest::gameLayoutPutsEachKindWhereTheGameLooks() {
     QVERIFY(!bytes.isEmpty());
     QCOMPARE(bytes, readAll(flat.path() + "/" + folderName + "/" + QFileInfo(file).fileName()));
   }
+}
+
+// The title strip's choice outlives the program through the settings
+// service; a word no layout has, or no service at all, leaves the default.
+void ExportJobTest::layoutChoiceIsRememberedInTheSettings() {
+  runtime::Board board;
+  MemorySettings store;
+  const runtime::Services withStore{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &store};
+  for (runtime::OutputLayout layout : {runtime::OutputLayout::Game, runtime::OutputLayout::Flat}) {
+    runtime::Runtime choosing(board, withStore);
+    exporting::chooseOutputLayout(choosing, layout);
+    QCOMPARE(choosing.state().outputLayout, layout);
+    runtime::Runtime nextRun(board, withStore);
+    nextRun.state().outputLayout = layout == runtime::OutputLayout::Game
+                                       ? runtime::OutputLayout::Flat
+                                       : runtime::OutputLayout::Game;
+    exporting::restoreOutputLayout(nextRun);
+    QCOMPARE(nextRun.state().outputLayout, layout);
+  }
+
+  store.overwriteAll("no such layout");
+  runtime::Runtime unknownWord(board, withStore);
+  unknownWord.state().outputLayout = runtime::OutputLayout::Game;
+  exporting::restoreOutputLayout(unknownWord);
+  QCOMPARE(unknownWord.state().outputLayout, runtime::OutputLayout::Flat);
+
+  runtime::Runtime noStore(board, {});
+  exporting::chooseOutputLayout(noStore, runtime::OutputLayout::Game);
+  exporting::restoreOutputLayout(noStore);
+  QCOMPARE(noStore.state().outputLayout, runtime::OutputLayout::Game);
 }
 
 QTEST_MAIN(ExportJobTest)
