@@ -79,6 +79,7 @@ MainWindow::MainWindow(runtime::Runtime& rt)
   buildControls();
 
   buildTitleMenu();
+  measureSizes();
   connect(&rt_.board(), &runtime::Board::changed, this, &MainWindow::showBoardValue);
   connect(&rt_.board(), &runtime::Board::windowChanged, this, &MainWindow::followWindowState);
   auto* paste = new QShortcut(QKeySequence::Paste, this);
@@ -239,6 +240,12 @@ QWidget* MainWindow::makeImageButton(ControlId id) {
 }
 
 void MainWindow::showBoardValue(ControlId key) {
+  // The sizes follow the quality; the total, the ticked kinds.
+  if (key == controls::kQualityBox) {
+    measureSizes();
+  } else if (key.spec().kind == ControlKind::CheckBox) {
+    showSizeTips();
+  }
   QWidget* widget = control(key);
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     edit->setText(rt_.board().text(key));
@@ -280,6 +287,12 @@ void MainWindow::click(ControlId id) {
 
 void MainWindow::run(runtime::Action action) {
   runHandler(action, rt_);
+  // A build changes the previews; the auxiliary switch, the ticked level kinds.
+  if (action.handler == runtime::Handler::BuildPreviews) {
+    measureSizes();
+  } else {
+    showSizeTips();
+  }
   if (closeWhenExportEnds_ && !rt_.state().exportState.jobRunning) {
     closeWhenExportEnds_ = false;
     runtime::interrupts::withdrawStopRequest();
@@ -304,6 +317,17 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
   const QSignalBlocker quiet(gameLayoutItem_);
   gameLayoutItem_->setChecked(rt_.state().outputLayout == runtime::OutputLayout::Game);
   titleMenu_->popup(event->globalPos());
+}
+
+// One encode per preview canvas, a fraction of a millisecond each at 64 by 64.
+void MainWindow::measureSizes() {
+  sizes_ = exporting::measurePreviews(rt_, exporting::builtInConverter());
+  showSizeTips();
+}
+
+void MainWindow::showSizeTips() {
+  for (const exporting::SizeTip& tip : exporting::sizeTips(rt_, sizes_))
+    control(tip.control)->setToolTip(tip.text);
 }
 
 // An export pumps events, so a close can arrive in the middle of it: the

@@ -1,6 +1,7 @@
 // The main window: a frameless 719-pixel-wide window whose widgets are built
 // from the control table. Widgets show the board; events run handlers. A
-// right click on the title strip opens the window's own menu.
+// right click on the title strip opens the window's own menu; the preview
+// canvases and the quality box tell the sizes of the files an export writes.
 #pragma once
 
 #include <QAbstractButton>
@@ -10,6 +11,7 @@
 #include <QWidget>
 #include <array>
 
+#include "export/preview_sizes.h"
 #include "runtime/runtime.h"
 
 namespace kelvaro::app {
@@ -54,12 +56,15 @@ class MainWindow : public QWidget {
   void pasteFromClipboard();
   void run(runtime::Action action);
   void buildTitleMenu();
+  void measureSizes();
+  void showSizeTips();
 
   runtime::Runtime& rt_;
   QPixmap background_;
   std::array<QWidget*, runtime::kControlCount> controls_{};  // by table row
   QMenu* titleMenu_ = nullptr;
   QAction* gameLayoutItem_ = nullptr;
+  exporting::PreviewSizes sizes_;  // of the last build at the quality box's quality
   std::optional<QPoint> dragOffset_;
   bool painted_ = false;
   bool closeWhenExportEnds_ = false;

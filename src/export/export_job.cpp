@@ -95,31 +95,18 @@ void writeTemporaryBitmaps(runtime::Runtime& rt, const QTemporaryDir& privateFol
   }
 }
 
-// Rule: the quality is the whole number in the quality box; the converter
-// clamps it, but text that is no number is refused rather than read as 0.
-Result<std::int32_t, ExportError> qualityFromBox(runtime::Runtime& rt) {
-  const QString text = rt.board().text(controls::kQualityBox);
-  bool ok = false;
-  const int quality = text.trimmed().toInt(&ok);
-  if (!ok) return fail(ExportError{ExportErrorCode::BadQuality, std::nullopt, 0, text});
-  return std::int32_t{quality};
-}
-
 // Rule: the converter sizes the file, fills a buffer of exactly that size,
 // and must report the same size both times.
 Result<std::vector<std::uint8_t>, ExportError> convertBitmap(const Converter& converter,
                                                              const runtime::Bytes& bitmap,
                                                              std::int32_t quality) {
-  if (bitmap.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-    return fail(ExportError{ExportErrorCode::BmpTooLarge, std::nullopt, 0, {}});
-  }
+  auto size = blpFileSize(converter, bitmap, quality);
+  if (!size) return fail(size.error());
+  std::vector<std::uint8_t> blp(static_cast<std::size_t>(*size), 0);
   const auto length = static_cast<std::int32_t>(bitmap.size());
-  const std::int32_t size = converter(kModeBmpToBlp, bitmap.data(), length, nullptr, 0, quality);
-  if (size <= 0) return fail(ExportError{ExportErrorCode::ConverterFailed, std::nullopt, size, {}});
-  std::vector<std::uint8_t> blp(static_cast<std::size_t>(size), 0);
   const std::int32_t filled =
       converter(kModeBmpToBlp, bitmap.data(), length, blp.data(), 0, quality);
-  if (filled != size) {
+  if (filled != *size) {
     return fail(ExportError{ExportErrorCode::ConverterMismatch, std::nullopt, filled, {}});
   }
   return blp;
@@ -255,6 +242,25 @@ const char* closingStatus(const ExportReport& report) {
 }
 
 }  // namespace
+
+Result<std::int32_t, ExportError> qualityFromBox(runtime::Runtime& rt) {
+  const QString text = rt.board().text(controls::kQualityBox);
+  bool ok = false;
+  const int quality = text.trimmed().toInt(&ok);
+  if (!ok) return fail(ExportError{ExportErrorCode::BadQuality, std::nullopt, 0, text});
+  return std::int32_t{quality};
+}
+
+Result<std::int32_t, ExportError> blpFileSize(const Converter& converter,
+                                              const runtime::Bytes& bitmap, std::int32_t quality) {
+  if (bitmap.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    return fail(ExportError{ExportErrorCode::BmpTooLarge, std::nullopt, 0, {}});
+  }
+  const auto length = static_cast<std::int32_t>(bitmap.size());
+  const std::int32_t size = converter(kModeBmpToBlp, bitmap.data(), length, nullptr, 0, quality);
+  if (size <= 0) return fail(ExportError{ExportErrorCode::ConverterFailed, std::nullopt, size, {}});
+  return size;
+}
 
 ExportReport runExportJob(runtime::Runtime& rt, const Converter& converter) {
   ExportReport report;

@@ -76,6 +76,14 @@ void exportSelected(runtime::Runtime& rt);
 // command line and tests.
 ExportReport runExportJob(runtime::Runtime& rt, const Converter& converter);
 
+// Rule: the quality is the whole number in the quality box; the converter
+// clamps it, but text that is no number is refused rather than read as 0.
+Result<std::int32_t, ExportError> qualityFromBox(runtime::Runtime& rt);
+// The size of the BLP file the converter makes of `bitmap` (a whole BMP
+// file) at `quality`: its sizing call, which writes nothing.
+Result<std::int32_t, ExportError> blpFileSize(const Converter& converter,
+                                              const runtime::Bytes& bitmap, std::int32_t quality);
+
 // Cuts the save dialog's confirmed path at its last '/' into saveDirectory
 // (with the '/') and baseName (as typed, extension included) and shows both,
 // in native separators, in the path box and the name box. A path without '/' leaves

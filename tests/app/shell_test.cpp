@@ -24,6 +24,7 @@
 
 #include "app/qt_texts.h"
 #include "app/shell.h"
+#include "export/preview_sizes.h"
 #include "runtime/fonts.h"
 #include "runtime/interrupts.h"
 #include "runtime/offscreen.h"
@@ -182,6 +183,38 @@ class ShellTest : public QObject {
     app::QtSettings settings(file);
     app::Shell shell(nullptr, nullptr, nullptr, &settings);
     QCOMPARE(shell.runtime().state().outputLayout, runtime::OutputLayout::Flat);
+  }
+
+  // The canvases and the quality box show what the handler library says of
+  // the board as it is now: after a build, a quality step, a tick and the
+  // auxiliary switch.
+  void sizeTipsFollowTheBoard() {
+    app::Shell shell;
+    auto& window = shell.mainWindow();
+    auto& rt = shell.runtime();
+    auto tipsShown = [&] {
+      const auto sizes = exporting::measurePreviews(rt, exporting::builtInConverter());
+      for (const exporting::SizeTip& tip : exporting::sizeTips(rt, sizes)) {
+        if (window.control(tip.control)->toolTip() != tip.text) {
+          qWarning() << window.control(tip.control)->toolTip() << "instead of" << tip.text;
+          return false;
+        }
+      }
+      return true;
+    };
+    QVERIFY(tipsShown());
+    window.click(controls::kBuildButton);
+    QVERIFY(tipsShown());
+    QVERIFY(window.control(controls::kBtnPreview)->toolTip().endsWith("（画质 85）"));
+    qobject_cast<QSpinBox*>(window.control(controls::kQualityBox))->stepBy(-5);
+    QVERIFY(tipsShown());
+    QVERIFY(window.control(controls::kBtnPreview)->toolTip().endsWith("（画质 80）"));
+    window.click(controls::kDisCheck);
+    QVERIFY(tipsShown());
+    QVERIFY(window.control(controls::kQualityBox)->toolTip().startsWith("已勾选 5 个图标"));
+    window.click(controls::kAuxSwitch);
+    QVERIFY(tipsShown());
+    QVERIFY(window.control(controls::kQualityBox)->toolTip().startsWith("已勾选 25 个图标"));
   }
 
   void qualitySpinnerWritesTheBoard() {

@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <map>
@@ -16,6 +17,7 @@
 #include "export/blp/bmp_reader.h"
 #include "export/blp/decoder.h"
 #include "export/output_layout.h"
+#include "export/preview_sizes.h"
 #include "runtime/interrupts.h"
 #include "runtime/offscreen.h"
 #include "runtime/texts.h"
@@ -167,6 +169,22 @@ QStringList gameLayoutFiles() {
   return files;
 }
 
+// The tooltip texts by the control they belong to.
+std::map<runtime::ControlId, QString> tipsByControl(runtime::Runtime& rt) {
+  std::map<runtime::ControlId, QString> tips;
+  for (const exporting::SizeTip& tip :
+       exporting::sizeTips(rt, exporting::measurePreviews(rt, exporting::builtInConverter())))
+    tips[tip.control] = tip.text;
+  return tips;
+}
+
+// "52,118" → 52118; -1 when the digits are not grouped by threes with commas.
+qint64 groupedNumber(const QString& text) {
+  static const QRegularExpression grouped(R"(^\d{1,3}(,\d{3})*$)");
+  if (!grouped.match(text).hasMatch()) return -1;
+  return QString(text).remove(',').toLongLong();
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(ConverterFactory)
@@ -193,6 +211,7 @@ class ExportJobTest : public QObject {
   void unwritableFolderIsReportedAndTouchesNothing();
   void gameLayoutPutsEachKindWhereTheGameLooks();
   void layoutChoiceIsRememberedInTheSettings();
+  void sizeTipsTellTheSizesAnExportWrites();
 
  private:
   QTemporaryDir pictures_;
@@ -696,6 +715,62 @@ void ExportJobTest::layoutChoiceIsRememberedInTheSettings() {
   exporting::chooseOutputLayout(noStore, runtime::OutputLayout::Game);
   exporting::restoreOutputLayout(noStore);
   QCOMPARE(noStore.state().outputLayout, runtime::OutputLayout::Game);
+}
+
+// Each preview canvas's tooltip names its kinds and the size of the file an
+// export writes for them at the quality box's quality; the quality box's
+// tooltip counts the ticked kinds and adds their files up.
+void ExportJobTest::sizeTipsTellTheSizesAnExportWrites() {
+  Session s;
+  QVERIFY(compose::importPath(s.rt, compose::ImportTarget::Single, picture_));
+  compose::composePreliminary(s.rt);
+  auto tips = tipsByControl(s.rt);
+  QCOMPARE(tips.size(), std::size_t{26 + 1});
+  QCOMPARE(tips[controls::kBtnPreview], utf8("BTN — 图标尚未生成"));
+  QCOMPARE(tips[controls::kDisbtnPreview], utf8("DISBTN / DISPASBTN / DISBTNON — 图标尚未生成"));
+  QCOMPARE(tips[controls::kQualityBox], utf8("图标尚未生成，生成后这里显示BLP文件的大小"));
+
+  variants::buildPreviews(s.rt);
+  variants::selectLevelKinds(s.rt, true);
+  const QRegularExpression canvasTip(utf8(R"(^(.+) — ([\d,]+) 字节（画质 (\d+)）$)"));
+  const QRegularExpression totalTip(utf8(R"(^已勾选 (\d+) 个图标，共 ([\d,]+) 字节$)"));
+  for (const QString quality : {"85", "40"}) {
+    s.board.setText(controls::kQualityBox, quality);
+    tips = tipsByControl(s.rt);
+    QTemporaryDir chosen;
+    s.dialogs.push(chosen.path() + "/icon");
+    const exporting::ExportReport report =
+        exporting::runExportJob(s.rt, exporting::builtInConverter());
+    QVERIFY(report.complete());
+    qint64 total = 0;
+    for (const variants::IconVariant& kind : variants::catalogue()) {
+      const qint64 fileSize = QFileInfo(report.outputFolder + kind.stem("icon") + ".blp").size();
+      total += fileSize;
+      const auto match = canvasTip.match(tips[kind.previewCanvas]);
+      QVERIFY2(match.hasMatch(), qPrintable(tips[kind.previewCanvas]));
+      QVERIFY(match.captured(1).split(" / ").contains(variants::previewName(kind)));
+      QCOMPARE(groupedNumber(match.captured(2)), fileSize);
+      QCOMPARE(match.captured(3), quality);
+    }
+    const auto match = totalTip.match(tips[controls::kQualityBox]);
+    QVERIFY2(match.hasMatch(), qPrintable(tips[controls::kQualityBox]));
+    QCOMPARE(match.captured(1), QString("28"));
+    QCOMPARE(groupedNumber(match.captured(2)), total);
+  }
+
+  // The total follows the ticks: the DIS box stands for three files.
+  const qint64 disFile =
+      groupedNumber(canvasTip.match(tipsByControl(s.rt)[controls::kDisbtnPreview]).captured(2));
+  const qint64 before = groupedNumber(totalTip.match(tips[controls::kQualityBox]).captured(2));
+  s.board.setCheck(controls::kDisCheck, 0);
+  const auto unticked = totalTip.match(tipsByControl(s.rt)[controls::kQualityBox]);
+  QCOMPARE(unticked.captured(1), QString("25"));
+  QCOMPARE(groupedNumber(unticked.captured(2)), before - 3 * disFile);
+
+  s.board.setText(controls::kQualityBox, "八十五");
+  tips = tipsByControl(s.rt);
+  QCOMPARE(tips[controls::kBtnPreview], utf8("BTN — 无法计算文件大小（画质 八十五）"));
+  QCOMPARE(tips[controls::kQualityBox], utf8("已勾选 25 个图标，部分文件大小无法计算"));
 }
 
 QTEST_MAIN(ExportJobTest)
