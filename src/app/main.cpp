@@ -16,6 +16,8 @@ int main(int argc, char* argv[]) {
   // then ends with 128 + the signal.
   kelvaro::runtime::interrupts::install();
   QApplication app(argc, argv);
+  // Where QSettings keeps the remembered choices: ~/.config/Kelvaro/kelvaro.conf.
+  QApplication::setOrganizationName(QStringLiteral("Kelvaro"));
   QApplication::setApplicationName(QStringLiteral("kelvaro"));
   QApplication::setApplicationVersion(QStringLiteral(KELVARO_VERSION));
   kelvaro::app::installQtTexts(QLocale(QLocale::Chinese, QLocale::China));

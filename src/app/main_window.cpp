@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "app/lifecycle.h"
 #include "app/widgets.h"
 #include "compose/import.h"
+#include "export/output_layout.h"
 #include "runtime/interrupts.h"
 #include "runtime/texts.h"
 
@@ -76,6 +78,8 @@ MainWindow::MainWindow(runtime::Runtime& rt)
   setFixedSize(runtime::kWindowWidth, runtime::kFullHeight);
   buildControls();
 
+  buildTitleMenu();
+  measureSizes();
   connect(&rt_.board(), &runtime::Board::changed, this, &MainWindow::showBoardValue);
   connect(&rt_.board(), &runtime::Board::windowChanged, this, &MainWindow::followWindowState);
   auto* paste = new QShortcut(QKeySequence::Paste, this);
@@ -236,6 +240,12 @@ QWidget* MainWindow::makeImageButton(ControlId id) {
 }
 
 void MainWindow::showBoardValue(ControlId key) {
+  // The sizes follow the quality; the total, the ticked kinds.
+  if (key == controls::kQualityBox) {
+    measureSizes();
+  } else if (key.spec().kind == ControlKind::CheckBox) {
+    showSizeTips();
+  }
   QWidget* widget = control(key);
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     edit->setText(rt_.board().text(key));
@@ -277,11 +287,47 @@ void MainWindow::click(ControlId id) {
 
 void MainWindow::run(runtime::Action action) {
   runHandler(action, rt_);
+  // A build changes the previews; the auxiliary switch, the ticked level kinds.
+  if (action.handler == runtime::Handler::BuildPreviews) {
+    measureSizes();
+  } else {
+    showSizeTips();
+  }
   if (closeWhenExportEnds_ && !rt_.state().exportState.jobRunning) {
     closeWhenExportEnds_ = false;
     runtime::interrupts::withdrawStopRequest();
     close();
   }
+}
+
+// The one item: the export's layout, as the program state holds it; the
+// choice is remembered for the next start.
+void MainWindow::buildTitleMenu() {
+  titleMenu_ = new QMenu(this);
+  gameLayoutItem_ = titleMenu_->addAction(QString::fromUtf8(texts::kGameLayoutItem));
+  gameLayoutItem_->setCheckable(true);
+  connect(gameLayoutItem_, &QAction::toggled, this, [this](bool game) {
+    exporting::chooseOutputLayout(rt_,
+                                  game ? runtime::OutputLayout::Game : runtime::OutputLayout::Flat);
+  });
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+  if (event->pos().y() >= kTitleStripHeight) return;
+  const QSignalBlocker quiet(gameLayoutItem_);
+  gameLayoutItem_->setChecked(rt_.state().outputLayout == runtime::OutputLayout::Game);
+  titleMenu_->popup(event->globalPos());
+}
+
+// One encode per preview canvas, a fraction of a millisecond each at 64 by 64.
+void MainWindow::measureSizes() {
+  sizes_ = exporting::measurePreviews(rt_, exporting::builtInConverter());
+  showSizeTips();
+}
+
+void MainWindow::showSizeTips() {
+  for (const exporting::SizeTip& tip : exporting::sizeTips(rt_, sizes_))
+    control(tip.control)->setToolTip(tip.text);
 }
 
 // An export pumps events, so a close can arrive in the middle of it: the

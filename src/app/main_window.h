@@ -1,13 +1,17 @@
 // The main window: a frameless 719-pixel-wide window whose widgets are built
-// from the control table. Widgets show the board; events run handlers.
+// from the control table. Widgets show the board; events run handlers. A
+// right click on the title strip opens the window's own menu; the preview
+// canvases and the quality box tell the sizes of the files an export writes.
 #pragma once
 
 #include <QAbstractButton>
+#include <QMenu>
 #include <QPixmap>
 #include <QPoint>
 #include <QWidget>
 #include <array>
 
+#include "export/preview_sizes.h"
 #include "runtime/runtime.h"
 
 namespace kelvaro::app {
@@ -28,6 +32,7 @@ class MainWindow : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -50,10 +55,16 @@ class MainWindow : public QWidget {
   void followWindowState();
   void pasteFromClipboard();
   void run(runtime::Action action);
+  void buildTitleMenu();
+  void measureSizes();
+  void showSizeTips();
 
   runtime::Runtime& rt_;
   QPixmap background_;
   std::array<QWidget*, runtime::kControlCount> controls_{};  // by table row
+  QMenu* titleMenu_ = nullptr;
+  QAction* gameLayoutItem_ = nullptr;
+  exporting::PreviewSizes sizes_;  // of the last build at the quality box's quality
   std::optional<QPoint> dragOffset_;
   bool painted_ = false;
   bool closeWhenExportEnds_ = false;

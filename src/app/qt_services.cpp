@@ -26,6 +26,15 @@ void QtMessageBoxes::error(const QString& text) {
   QMessageBox::warning(parent_.data(), QString::fromUtf8(texts::kErrorTitle), text);
 }
 
+QString QtSettings::value(const QString& key) const {
+  return store_.value(key).toString();
+}
+
+void QtSettings::setValue(const QString& key, const QString& value) {
+  store_.setValue(key, value);
+  store_.sync();
+}
+
 bool DesktopLinks::open(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 }  // namespace kelvaro::app

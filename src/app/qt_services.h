@@ -4,6 +4,7 @@
 #include "runtime/services.h"
 
 #include <QPointer>
+#include <QSettings>
 #include <QWidget>
 
 namespace kelvaro::app {
@@ -24,6 +25,21 @@ class QtMessageBoxes final : public runtime::MessageBoxes {
 
  private:
   QPointer<QWidget> parent_;
+};
+
+// The program's settings, where QSettings keeps them for this user (the
+// organisation and application names are set in main), or an INI file the
+// caller names.
+class QtSettings final : public runtime::Settings {
+ public:
+  QtSettings() = default;
+  explicit QtSettings(const QString& iniFile) : store_(iniFile, QSettings::IniFormat) {}
+  QString value(const QString& key) const override;
+  // Written through at once: a choice survives a program that is killed.
+  void setValue(const QString& key, const QString& value) override;
+
+ private:
+  QSettings store_;
 };
 
 class DesktopLinks final : public runtime::LinkOpener {

@@ -2,11 +2,17 @@
 
 #include <QCoreApplication>
 
+#include "export/output_layout.h"
 #include "runtime/interrupts.h"
 
 namespace kelvaro::app {
 
-Shell::Shell(runtime::Dialogs* dialogs, runtime::MessageBoxes* messages, runtime::LinkOpener* links) {
+Shell::Shell(runtime::Dialogs* dialogs, runtime::MessageBoxes* messages, runtime::LinkOpener* links,
+             runtime::Settings* settings) {
+  if (settings == nullptr) {
+    qtSettings_ = std::make_unique<QtSettings>();
+    settings = qtSettings_.get();
+  }
   runtime::Services services;
   services.dialogs = dialogs != nullptr ? dialogs : &qtDialogs_;
   services.messages = messages != nullptr ? messages : &qtMessages_;
@@ -14,7 +20,9 @@ Shell::Shell(runtime::Dialogs* dialogs, runtime::MessageBoxes* messages, runtime
   services.pump = &pump_;
   services.clock = &clock_;
   services.windows = this;
+  services.settings = settings;
   runtime_ = std::make_unique<runtime::Runtime>(board_, services);
+  exporting::restoreOutputLayout(*runtime_);
   main_ = std::make_unique<MainWindow>(*runtime_);
   qtDialogs_.setParentWidget(main_.get());
   qtMessages_.setParentWidget(main_.get());

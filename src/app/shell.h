@@ -16,12 +16,14 @@ namespace kelvaro::app {
 
 class Shell final : public runtime::WindowHost {
  public:
-  // Dialogs and message boxes may be scripted (tests); the real ones otherwise.
+  // Dialogs, message boxes, links and settings may be scripted (tests); the
+  // real ones otherwise. The remembered choices are read here, before the
+  // window is built.
   // When signals are caught (runtime::interrupts::install), one ends the
   // event loop with 128 + the signal, after a running export stopped and
   // removed what it made.
   explicit Shell(runtime::Dialogs* dialogs = nullptr, runtime::MessageBoxes* messages = nullptr,
-                 runtime::LinkOpener* links = nullptr);
+                 runtime::LinkOpener* links = nullptr, runtime::Settings* settings = nullptr);
   ~Shell() override;
 
   runtime::Board& board() { return board_; }
@@ -39,6 +41,7 @@ class Shell final : public runtime::WindowHost {
   QtDialogs qtDialogs_;
   QtMessageBoxes qtMessages_;
   DesktopLinks desktopLinks_;
+  std::unique_ptr<QtSettings> qtSettings_;  // made only when no settings are given
   runtime::CoreEventPump pump_;
   runtime::SystemClock clock_;
   std::unique_ptr<runtime::Runtime> runtime_;

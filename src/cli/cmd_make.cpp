@@ -28,6 +28,7 @@
 #include "cli/offscreen_pipeline.h"
 #include "compose/convert_image.h"
 #include "export/export_job.h"
+#include "export/output_layout.h"
 #include "runtime/error_texts.h"
 #include "runtime/interrupts.h"
 #include "variants/catalogue.h"
@@ -48,6 +49,7 @@ struct MakeOptions {
   QString kindsText;
   QSet<QString> kinds;
   int quality = exporting::kDefaultQuality;
+  runtime::OutputLayout layout = runtime::OutputLayout::Flat;
   QString name;  // empty: each picture's own name
   int jobs = 1;
   bool worker = false;  // a worker of a parallel run: pictures come on standard input
@@ -79,6 +81,13 @@ Result<QSet<QString>, QString> parseKinds(const QCommandLineParser& parser) {
   return chosen;
 }
 
+QStringList layoutNames() {
+  QStringList names;
+  for (const exporting::LayoutWord& row : exporting::layoutWords())
+    names << runtime::toQString(row.word);
+  return names;
+}
+
 // Rule: a folder name part must not hold a separator (it would name another folder).
 bool isPlainName(const QString& name) {
   return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
@@ -106,6 +115,10 @@ std::optional<MakeOptions> readOptions(const QCommandLineParser& parser, const C
   const auto quality = parseBounded(parser.value("quality"), 0, 100);
   if (!quality) return refuse("--quality takes a whole number from 0 to 100");
   options.quality = *quality;
+  const QString layoutWord = parser.value("layout");
+  const auto layout = exporting::layoutNamed(layoutWord);
+  if (!layout) return refuse(unknownWord(QStringLiteral("layout"), layoutWord, layoutNames()));
+  options.layout = *layout;
   options.name = parser.value("name");
   if (parser.isSet("name") && !isPlainName(options.name))
     return refuse("--name must not hold a folder separator");
@@ -149,6 +162,7 @@ PictureOutcome makeIcons(const QString& picture, const MakeOptions& options,
   runtime::Runtime& rt = session.rt;
   selectKinds(rt, options.kinds);
   session.board.setText(controls::kQualityBox, QString::number(options.quality));
+  rt.state().outputLayout = options.layout;
   session.dialogs.push(QDir(options.outputDir).filePath(baseNameFor(picture, options)));
 
   const exporting::ExportReport report = exporting::runExportJob(rt, converter);
@@ -200,10 +214,12 @@ exporting::Converter workerConverter(const QString& picture) {
 
 // The worker's options: the same as ours, one job each, pictures on standard input.
 QStringList workerArguments(const MakeOptions& options) {
-  QStringList args{QStringLiteral("make"),      QStringLiteral("--worker"),
-                   QStringLiteral("-o"),        options.outputDir,
-                   QStringLiteral("-j"),        QStringLiteral("1"),
-                   QStringLiteral("--quality"), QString::number(options.quality)};
+  QStringList args{
+      QStringLiteral("make"),      QStringLiteral("--worker"),
+      QStringLiteral("-o"),        options.outputDir,
+      QStringLiteral("-j"),        QStringLiteral("1"),
+      QStringLiteral("--quality"), QString::number(options.quality),
+      QStringLiteral("--layout"),  runtime::toQString(exporting::wordOf(options.layout))};
   if (options.recipe.overlay) {
     args << QStringLiteral("--overlay") << *options.recipe.overlay << QStringLiteral("--gradient")
          << QString::number(options.recipe.gradient);
@@ -245,6 +261,11 @@ int runMake(const Command& command, const QStringList& args) {
       {"quality",
        QStringLiteral("BLP quality 0..100 (default %1).").arg(exporting::kDefaultQuality), "Q",
        QString::number(exporting::kDefaultQuality)});
+  parser.addOption({"layout",
+                    "Folders of the files: " + listOf(layoutNames()) +
+                        "; game puts each kind in the folder under ReplaceableTextures/ where "
+                        "the game looks for it (default: flat, all side by side).",
+                    "LAYOUT", runtime::toQString(exporting::wordOf(runtime::OutputLayout::Flat))});
   parser.addOption(
       {"name", "Base name of the files (default: the picture's name without extension).", "BASE"});
   parser.addOption({{"j", "jobs"}, "Worker processes (default 1).", "N", "1"});

@@ -3,9 +3,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <limits>
 
+#include "export/output_layout.h"
 #include "runtime/files.h"
 #include "runtime/interrupts.h"
 #include "runtime/texts.h"
@@ -25,15 +27,20 @@ QString blpFileName(const QString& stem) {
   return stem + QStringLiteral(".blp");
 }
 
-void recordFailure(ExportReport& report, int slot, const QString& stem, ExportError error) {
-  report.failures.push_back(KindFailure{slot, blpFileName(stem), std::move(error)});
+// The kind's file without its extension, relative to the output folder: in
+// the layout's subfolder when it has one.
+QString outputName(runtime::Runtime& rt, const variants::IconVariant& kind) {
+  return kindSubfolder(kind, rt.state().outputLayout) + kind.stem(rt.state().exportState.baseName);
+}
+
+void recordFailure(ExportReport& report, int slot, const QString& name, ExportError error) {
+  report.failures.push_back(KindFailure{slot, blpFileName(name), std::move(error)});
 }
 
 // Every kind selected now fails with one cause (no folder to write into).
 void failAllSelected(runtime::Runtime& rt, ExportReport& report, const ExportError& error) {
-  const QString base = rt.state().exportState.baseName;
   for (const variants::IconVariant& kind : variants::catalogue()) {
-    if (kind.isSelected(rt)) recordFailure(report, kind.slot, kind.stem(base), error);
+    if (kind.isSelected(rt)) recordFailure(report, kind.slot, outputName(rt, kind), error);
   }
 }
 
@@ -83,19 +90,9 @@ void writeTemporaryBitmaps(runtime::Runtime& rt, const QTemporaryDir& privateFol
     }
     const std::size_t i = runtime::SlotTables::index(kind.slot);
     tables.selected[i] = 1;
-    tables.outputName[i] = stem;
+    tables.outputName[i] = outputName(rt, kind);
     tables.tempPath[i] = tempPath;
   }
-}
-
-// Rule: the quality is the whole number in the quality box; the converter
-// clamps it, but text that is no number is refused rather than read as 0.
-Result<std::int32_t, ExportError> qualityFromBox(runtime::Runtime& rt) {
-  const QString text = rt.board().text(controls::kQualityBox);
-  bool ok = false;
-  const int quality = text.trimmed().toInt(&ok);
-  if (!ok) return fail(ExportError{ExportErrorCode::BadQuality, std::nullopt, 0, text});
-  return std::int32_t{quality};
 }
 
 // Rule: the converter sizes the file, fills a buffer of exactly that size,
@@ -103,24 +100,31 @@ Result<std::int32_t, ExportError> qualityFromBox(runtime::Runtime& rt) {
 Result<std::vector<std::uint8_t>, ExportError> convertBitmap(const Converter& converter,
                                                              const runtime::Bytes& bitmap,
                                                              std::int32_t quality) {
-  if (bitmap.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-    return fail(ExportError{ExportErrorCode::BmpTooLarge, std::nullopt, 0, {}});
-  }
+  auto size = blpFileSize(converter, bitmap, quality);
+  if (!size) return fail(size.error());
+  std::vector<std::uint8_t> blp(static_cast<std::size_t>(*size), 0);
   const auto length = static_cast<std::int32_t>(bitmap.size());
-  const std::int32_t size = converter(kModeBmpToBlp, bitmap.data(), length, nullptr, 0, quality);
-  if (size <= 0) return fail(ExportError{ExportErrorCode::ConverterFailed, std::nullopt, size, {}});
-  std::vector<std::uint8_t> blp(static_cast<std::size_t>(size), 0);
   const std::int32_t filled =
       converter(kModeBmpToBlp, bitmap.data(), length, blp.data(), 0, quality);
-  if (filled != size) {
+  if (filled != *size) {
     return fail(ExportError{ExportErrorCode::ConverterMismatch, std::nullopt, filled, {}});
   }
   return blp;
 }
 
+// Rule: a layout's subfolders are made inside the staging folder, as the
+// kinds that go there are written, so they move into place with the rest.
+Result<runtime::Done, ExportError> makeSubfolderOf(const QString& target) {
+  const QString folder = QFileInfo(target).path();
+  if (QDir().mkpath(folder)) return runtime::Done{};
+  return fail(ExportError{ExportErrorCode::FolderNotMade,
+                          runtime::FileError{runtime::FileErrorCode::WriteFailed, {}}, 0, folder});
+}
+
 // One slot of phase 2: read the temporary BMP back, convert it, write the BLP
-// under a temporary name in the output folder and rename it into place
-// without replacing anything, then delete the temporary BMP.
+// under a temporary name in the output folder (or its layout's subfolder) and
+// rename it into place without replacing anything, then delete the temporary
+// BMP.
 Result<runtime::Done, ExportError> convertSlot(runtime::Runtime& rt, const Converter& converter,
                                                int slot) {
   const std::size_t i = runtime::SlotTables::index(slot);
@@ -134,6 +138,8 @@ Result<runtime::Done, ExportError> convertSlot(runtime::Runtime& rt, const Conve
   if (!blp) return fail(blp.error());
   const QString target =
       rt.state().exportState.stagingFolder + blpFileName(rt.state().slotTables.outputName[i]);
+  auto folder = makeSubfolderOf(target);
+  if (!folder) return fail(folder.error());
   auto written = runtime::writeFileSafely(target, *blp, /*replace=*/false);
   if (!written)
     return fail(ExportError{ExportErrorCode::BlpNotWritten, written.error(), 0, target});
@@ -221,10 +227,10 @@ void finishOutputFolder(runtime::Runtime& rt, ExportReport& report) {
     return;
   }
   report.folderError = published.error();
-  const QString base = rt.state().exportState.baseName;
   for (const variants::IconVariant& kind : variants::catalogue()) {
-    if (report.written.contains(blpFileName(kind.stem(base))))
-      recordFailure(report, kind.slot, kind.stem(base), published.error());
+    const QString name = outputName(rt, kind);
+    if (report.written.contains(blpFileName(name)))
+      recordFailure(report, kind.slot, name, published.error());
   }
   report.written.clear();
 }
@@ -236,6 +242,25 @@ const char* closingStatus(const ExportReport& report) {
 }
 
 }  // namespace
+
+Result<std::int32_t, ExportError> qualityFromBox(runtime::Runtime& rt) {
+  const QString text = rt.board().text(controls::kQualityBox);
+  bool ok = false;
+  const int quality = text.trimmed().toInt(&ok);
+  if (!ok) return fail(ExportError{ExportErrorCode::BadQuality, std::nullopt, 0, text});
+  return std::int32_t{quality};
+}
+
+Result<std::int32_t, ExportError> blpFileSize(const Converter& converter,
+                                              const runtime::Bytes& bitmap, std::int32_t quality) {
+  if (bitmap.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    return fail(ExportError{ExportErrorCode::BmpTooLarge, std::nullopt, 0, {}});
+  }
+  const auto length = static_cast<std::int32_t>(bitmap.size());
+  const std::int32_t size = converter(kModeBmpToBlp, bitmap.data(), length, nullptr, 0, quality);
+  if (size <= 0) return fail(ExportError{ExportErrorCode::ConverterFailed, std::nullopt, size, {}});
+  return size;
+}
 
 ExportReport runExportJob(runtime::Runtime& rt, const Converter& converter) {
   ExportReport report;

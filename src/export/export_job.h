@@ -55,7 +55,7 @@ struct ExportReport {
   bool stopped = false;  // stopped midway: nothing was kept
   QString outputFolder;  // '/' separators, ends with '/'; empty when none was made
   std::optional<ExportError> folderError;
-  QStringList written;  // BLP file names written into outputFolder
+  QStringList written;  // BLP files written, relative to outputFolder (subfolder included)
   std::vector<KindFailure> failures;
 
   bool complete() const { return confirmed && !stopped && !folderError && failures.empty(); }
@@ -63,7 +63,8 @@ struct ExportReport {
 
 // The click handler of the export button: status text, save dialog, staging
 // folder, phase 1 (snapshots in slot order), phase 2 (conversion with the
-// quality of the quality box, pumping events before each kind), the folder
+// quality of the quality box, pumping events before each kind, each file in
+// the subfolder that the program state's layout gives its kind), the folder
 // moved into place, every slot's `selected` back to 0, closing status text
 // and, when anything failed, one message listing the kinds and why. Between
 // kinds it looks at interrupts::stopRequested() and, when asked to stop,
@@ -74,6 +75,14 @@ void exportSelected(runtime::Runtime& rt);
 // The same job with the converter given and the outcome returned, for the
 // command line and tests.
 ExportReport runExportJob(runtime::Runtime& rt, const Converter& converter);
+
+// Rule: the quality is the whole number in the quality box; the converter
+// clamps it, but text that is no number is refused rather than read as 0.
+Result<std::int32_t, ExportError> qualityFromBox(runtime::Runtime& rt);
+// The size of the BLP file the converter makes of `bitmap` (a whole BMP
+// file) at `quality`: its sizing call, which writes nothing.
+Result<std::int32_t, ExportError> blpFileSize(const Converter& converter,
+                                              const runtime::Bytes& bitmap, std::int32_t quality);
 
 // Cuts the save dialog's confirmed path at its last '/' into saveDirectory
 // (with the '/') and baseName (as typed, extension included) and shows both,

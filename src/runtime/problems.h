@@ -52,7 +52,7 @@ struct ExportError {
 
 struct KindFailure {
   int slot;
-  QString fileName;  // stem + ".blp"
+  QString fileName;  // stem + ".blp", after the layout's subfolder when it has one
   ExportError error;
 };
 

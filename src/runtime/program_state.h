@@ -18,6 +18,10 @@ struct SlotTables {
   static constexpr std::size_t index(int slot) { return static_cast<std::size_t>(slot - 1); }
 };
 
+// How the export arranges its files inside the output folder: all side by
+// side, or in the folders where the game looks for each kind.
+enum class OutputLayout { Flat, Game };
+
 // Names the export derives from the confirmed save path.
 struct ExportState {
   QString saveDirectory;  // ends with '/'
@@ -37,6 +41,8 @@ struct ProgramState {
   ExportState exportState;
   QString lastImportFolder;    // where the save dialog opens
   bool previewsBuilt = false;  // the build button has run since start-up
+  // The shell sets it from the remembered choice; the command line from --layout.
+  OutputLayout outputLayout = OutputLayout::Flat;
 };
 
 }  // namespace kelvaro::runtime

@@ -1,6 +1,7 @@
 // What handlers need from outside the board: dialogs, message boxes, the link
-// opener, the event pump, the clock and the window host. The shell implements
-// them over Qt widgets; tests and the command line script them.
+// opener, the event pump, the clock, the window host and the settings kept
+// between runs. The shell implements them over Qt widgets; tests and the
+// command line script them.
 #pragma once
 
 #include <QDateTime>
@@ -67,6 +68,17 @@ class WindowHost {
   virtual void destroyWindow(WindowId window) = 0;
 };
 
+// Choices the user makes once and keeps between runs. The program keeps them
+// with QSettings (app/qt_services.h); tests give a store of their own so that
+// nothing of the user's is read or written.
+class Settings {
+ public:
+  virtual ~Settings() = default;
+  // An empty string when the key was never set.
+  virtual QString value(const QString& key) const = 0;
+  virtual void setValue(const QString& key, const QString& value) = 0;
+};
+
 struct Services {
   Dialogs* dialogs = nullptr;
   MessageBoxes* messages = nullptr;
@@ -74,6 +86,7 @@ struct Services {
   EventPump* pump = nullptr;
   Clock* clock = nullptr;
   WindowHost* windows = nullptr;
+  Settings* settings = nullptr;  // none: choices last until the program ends
 };
 
 }  // namespace kelvaro::runtime

@@ -36,6 +36,18 @@ inline constexpr const char* kNoPreviewsYet =
 inline constexpr const char* kGuideNotOpened = "无法打开使用指南，请在浏览器中打开：\n%1";
 inline constexpr const char* kGuideMissing = "找不到使用指南 %1，程序的安装可能不完整。";
 
+// The title strip's menu.
+inline constexpr const char* kGameLayoutItem = "按游戏目录结构导出 (ReplaceableTextures)";
+
+// Tooltips of the preview canvases (%1: the kinds' names, " / " between) and
+// of the quality box, with the sizes the BLP files will have.
+inline constexpr const char* kSizeTipKinds = "%1 — %2 字节（画质 %3）";
+inline constexpr const char* kSizeTipKindsUnknown = "%1 — 无法计算文件大小（画质 %2）";
+inline constexpr const char* kSizeTipKindsNotBuilt = "%1 — 图标尚未生成";
+inline constexpr const char* kSizeTipTotal = "已勾选 %1 个图标，共 %2 字节";
+inline constexpr const char* kSizeTipTotalUnknown = "已勾选 %1 个图标，部分文件大小无法计算";
+inline constexpr const char* kSizeTipTotalNotBuilt = "图标尚未生成，生成后这里显示BLP文件的大小";
+
 // The frame of the export's message; the reasons are in error_texts.
 inline constexpr const char* kExportFolderMissing = "输出文件夹未能创建";
 inline constexpr const char* kExportFailureLine = "%1：%2";

@@ -1,7 +1,8 @@
 // The 28 icon kinds: one constant table that the preview builder, the export,
 // the command line and the tests all read. A row says where a kind is shown,
-// what selects it for export, its name on the command line and how its
-// preview is drawn; adding a kind means one row and its art.
+// what selects it for export, its name on the command line, how its preview
+// is drawn and the game's folder for it; adding a kind means one row and its
+// art.
 #pragma once
 
 #include <QString>
@@ -36,6 +37,8 @@ struct IconVariant {
   Drawing drawing;
   runtime::ControlId art;     // Frame, ShrunkFrame: the frame; Mask: the mask canvas
   runtime::ControlId source;  // Mask: the canvas darkened; frames: the working canvas
+  // Where the game looks for this kind, relative to the output folder; ends with '/'.
+  std::string_view gameFolder;
 
   // prefix + baseName + suffix.
   QString stem(const QString& baseName) const;

@@ -12,9 +12,11 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -22,6 +24,7 @@
 
 #include "app/qt_texts.h"
 #include "app/shell.h"
+#include "export/preview_sizes.h"
 #include "runtime/fonts.h"
 #include "runtime/interrupts.h"
 #include "runtime/offscreen.h"
@@ -62,6 +65,10 @@ class ShellTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Shells built without settings of their own use QSettings: in test mode it
+  // keeps them apart from the user's.
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
   void startsCompactWithEveryControl() {
     app::Shell shell;
     QCOMPARE(shell.board().windowHeight(), 329);
@@ -143,6 +150,71 @@ class ShellTest : public QObject {
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(QString(program.readAllStandardOutput()).trimmed(), QString("kelvaro " KELVARO_VERSION));
+  }
+
+  // A right click on the title strip, and only there, opens the window's
+  // menu; its item chooses the export's layout, and the next start finds the
+  // choice again.
+  void titleStripMenuChoosesTheLayoutAndRemembersIt() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("kelvaro.ini");
+    for (const bool game : {true, false}) {
+      app::QtSettings settings(file);
+      app::Shell shell(nullptr, nullptr, nullptr, &settings);
+      const auto before = game ? runtime::OutputLayout::Flat : runtime::OutputLayout::Game;
+      QCOMPARE(shell.runtime().state().outputLayout, before);
+      shell.loadWindow(runtime::WindowId::Main, false);
+      QVERIFY(QTest::qWaitForWindowExposed(&shell.mainWindow()));
+      auto* menu = shell.mainWindow().findChild<QMenu*>();
+      QVERIFY(menu != nullptr);
+      QTest::mouseClick(shell.mainWindow().windowHandle(), Qt::RightButton, {}, QPoint(300, 40));
+      QVERIFY(!menu->isVisible());
+      QTest::mouseClick(shell.mainWindow().windowHandle(), Qt::RightButton, {}, QPoint(300, 10));
+      QVERIFY(menu->isVisible());
+      QCOMPARE(menu->actions().size(), 1);
+      QAction* item = menu->actions().front();
+      QCOMPARE(item->text(), QString("按游戏目录结构导出 (ReplaceableTextures)"));
+      QCOMPARE(item->isChecked(), !game);
+      item->trigger();
+      menu->hide();
+      QCOMPARE(shell.runtime().state().outputLayout,
+               game ? runtime::OutputLayout::Game : runtime::OutputLayout::Flat);
+    }
+    app::QtSettings settings(file);
+    app::Shell shell(nullptr, nullptr, nullptr, &settings);
+    QCOMPARE(shell.runtime().state().outputLayout, runtime::OutputLayout::Flat);
+  }
+
+  // The canvases and the quality box show what the handler library says of
+  // the board as it is now: after a build, a quality step, a tick and the
+  // auxiliary switch.
+  void sizeTipsFollowTheBoard() {
+    app::Shell shell;
+    auto& window = shell.mainWindow();
+    auto& rt = shell.runtime();
+    auto tipsShown = [&] {
+      const auto sizes = exporting::measurePreviews(rt, exporting::builtInConverter());
+      for (const exporting::SizeTip& tip : exporting::sizeTips(rt, sizes)) {
+        if (window.control(tip.control)->toolTip() != tip.text) {
+          qWarning() << window.control(tip.control)->toolTip() << "instead of" << tip.text;
+          return false;
+        }
+      }
+      return true;
+    };
+    QVERIFY(tipsShown());
+    window.click(controls::kBuildButton);
+    QVERIFY(tipsShown());
+    QVERIFY(window.control(controls::kBtnPreview)->toolTip().endsWith("（画质 85）"));
+    qobject_cast<QSpinBox*>(window.control(controls::kQualityBox))->stepBy(-5);
+    QVERIFY(tipsShown());
+    QVERIFY(window.control(controls::kBtnPreview)->toolTip().endsWith("（画质 80）"));
+    window.click(controls::kDisCheck);
+    QVERIFY(tipsShown());
+    QVERIFY(window.control(controls::kQualityBox)->toolTip().startsWith("已勾选 5 个图标"));
+    window.click(controls::kAuxSwitch);
+    QVERIFY(tipsShown());
+    QVERIFY(window.control(controls::kQualityBox)->toolTip().startsWith("已勾选 25 个图标"));
   }
 
   void qualitySpinnerWritesTheBoard() {

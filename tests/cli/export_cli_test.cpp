@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -52,6 +53,38 @@ QStringList eightNames(const QString& base) {
   for (QString& name : names) name += ".blp";
   names.sort();
   return names;
+}
+
+// Every file below `folder`, relative, sorted.
+QStringList filesUnder(const QString& folder) {
+  QStringList files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) files << QDir(folder).relativeFilePath(it.next());
+  files.sort();
+  return files;
+}
+
+// All 28 files of `base`, with the folder the game looks in before each
+// when `game`, written out here rather than read from the catalogue.
+QStringList allKindFiles(const QString& base, bool game) {
+  const QString command = game ? "ReplaceableTextures/CommandButtons/" : "";
+  const QString passive = game ? "ReplaceableTextures/PassiveButtons/" : "";
+  const QString disabled = game ? "ReplaceableTextures/CommandButtonsDisabled/" : "";
+  QStringList files{command + "BTN" + base,
+                    passive + "PASBTN" + base,
+                    disabled + "DISBTN" + base,
+                    disabled + "DISPASBTN" + base,
+                    disabled + "DISBTN" + base + "ON",
+                    command + "BTN" + base + "ON",
+                    command + "INFOCARD" + base,
+                    command + "TYPE" + base};
+  for (int level = 1; level <= 10; ++level) {
+    files << command + QStringLiteral("BTNLV%1").arg(level) + base
+          << disabled + QStringLiteral("DISBTNLV%1").arg(level) + base;
+  }
+  for (QString& file : files) file += ".blp";
+  files.sort();
+  return files;
 }
 
 bool decodes(const QString& path) {
@@ -107,6 +140,46 @@ TEST_F(ExportCli, MakeAllKindsWritesTwentyEight) {
   EXPECT_EQ(files.size(), 28);
   EXPECT_TRUE(files.contains("DISBTNLV10x.y.blp"));
   EXPECT_TRUE(files.contains("BTNx.yON.blp"));
+}
+
+// --layout game puts every kind where the game looks for it, workers of a
+// parallel run too; flat, the default, puts them side by side; an unknown
+// layout is refused with the known ones named, and nothing is made.
+TEST_F(ExportCli, MakeLayoutPutsEachKindWhereAsked) {
+  const QStringList pictures{writePicture(path("p.png"), 64, 64, 8),
+                             writePicture(path("q.png"), 64, 64, 9)};
+  struct Case {
+    const char* name;
+    QStringList extra;
+    bool game;
+  };
+  const Case cases[] = {
+      {"flat by default", {}, false},
+      {"flat", {"--layout", "flat"}, false},
+      {"game", {"--layout", "game"}, true},
+      {"game in two workers", {"--layout", "game", "-j", "2"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir out;
+    const auto run = runCli(QStringList{"make"} + pictures +
+                            QStringList{"-o", out.path(), "--kinds", "all"} + c.extra);
+    ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    for (const QString base : {"p", "q"}) {
+      const QStringList folders = foldersOf(out.path(), base);
+      ASSERT_EQ(folders.size(), 1);
+      EXPECT_EQ(filesUnder(out.path() + "/" + folders.front()), allKindFiles(base, c.game));
+    }
+    EXPECT_EQ(
+        QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+        2);
+  }
+
+  const auto refused = runCli({"make", pictures.front(), "-o", dir.path(), "--layout", "Game"});
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_TRUE(refused.standardError.contains("unknown layout 'Game' (known: flat, game)"))
+      << refused.standardError.toStdString();
+  EXPECT_TRUE(foldersOf(dir.path(), "p").isEmpty());
 }
 
 TEST_F(ExportCli, MakeInTwoWorkersMakesEveryPicture) {

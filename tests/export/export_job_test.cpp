@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <map>
@@ -15,6 +16,8 @@
 #include "compose/import.h"
 #include "export/blp/bmp_reader.h"
 #include "export/blp/decoder.h"
+#include "export/output_layout.h"
+#include "export/preview_sizes.h"
 #include "runtime/interrupts.h"
 #include "runtime/offscreen.h"
 #include "runtime/texts.h"
@@ -132,6 +135,56 @@ double psnrAgainstPreview(Session& s, const variants::IconVariant& kind,
 
 using ConverterFactory = std::function<exporting::Converter(Session&)>;
 
+// A settings store that lives as long as the test, never the user's.
+class MemorySettings final : public runtime::Settings {
+ public:
+  QString value(const QString& key) const override {
+    const auto found = values_.find(key);
+    return found == values_.end() ? QString() : found->second;
+  }
+  void setValue(const QString& key, const QString& value) override { values_[key] = value; }
+  void overwriteAll(const QString& value) {
+    for (auto& entry : values_) entry.second = value;
+  }
+
+ private:
+  std::map<QString, QString> values_;
+};
+
+// Every kind's file in the game layout, with base name "icon", written out
+// here rather than read from the catalogue: where the game looks for it.
+QStringList gameLayoutFiles() {
+  const QString command = "ReplaceableTextures/CommandButtons/";
+  const QString passive = "ReplaceableTextures/PassiveButtons/";
+  const QString disabled = "ReplaceableTextures/CommandButtonsDisabled/";
+  QStringList files{command + "BTNicon.blp",       passive + "PASBTNicon.blp",
+                    disabled + "DISBTNicon.blp",   disabled + "DISPASBTNicon.blp",
+                    disabled + "DISBTNiconON.blp", command + "BTNiconON.blp",
+                    command + "INFOCARDicon.blp",  command + "TYPEicon.blp"};
+  for (int level = 1; level <= 10; ++level) {
+    files << command + QStringLiteral("BTNLV%1icon.blp").arg(level)
+          << disabled + QStringLiteral("DISBTNLV%1icon.blp").arg(level);
+  }
+  files.sort();
+  return files;
+}
+
+// The tooltip texts by the control they belong to.
+std::map<runtime::ControlId, QString> tipsByControl(runtime::Runtime& rt) {
+  std::map<runtime::ControlId, QString> tips;
+  for (const exporting::SizeTip& tip :
+       exporting::sizeTips(rt, exporting::measurePreviews(rt, exporting::builtInConverter())))
+    tips[tip.control] = tip.text;
+  return tips;
+}
+
+// "52,118" → 52118; -1 when the digits are not grouped by threes with commas.
+qint64 groupedNumber(const QString& text) {
+  static const QRegularExpression grouped(R"(^\d{1,3}(,\d{3})*$)");
+  if (!grouped.match(text).hasMatch()) return -1;
+  return QString(text).remove(',').toLongLong();
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(ConverterFactory)
@@ -156,6 +209,9 @@ class ExportJobTest : public QObject {
   void converterFailureIsReportedAndTouchesNothing();
   void unwritableFolderIsReportedAndTouchesNothing_data();
   void unwritableFolderIsReportedAndTouchesNothing();
+  void gameLayoutPutsEachKindWhereTheGameLooks();
+  void layoutChoiceIsRememberedInTheSettings();
+  void sizeTipsTellTheSizesAnExportWrites();
 
  private:
   QTemporaryDir pictures_;
@@ -595,6 +651,126 @@ void ExportJobTest::unwritableFolderIsReportedAndTouchesNothing() {
   }
   if (!mount || !mount->mounted())
     QFile::setPermissions(chosen, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// All 28 kinds in the game's folders, made inside the staging folder and
+// moved into place with it; the files are those of a flat export.
+void ExportJobTest::gameLayoutPutsEachKindWhereTheGameLooks() {
+  Session s;
+  buildPreviewsFrom(s, picture_);
+  variants::selectLevelKinds(s.rt, true);
+  QTemporaryDir game, flat;
+  s.rt.state().outputLayout = runtime::OutputLayout::Game;
+  s.dialogs.push(game.path() + "/icon");
+  const exporting::ExportReport report =
+      exporting::runExportJob(s.rt, exporting::builtInConverter());
+
+  QVERIFY(report.complete());
+  QStringList written = report.written;
+  written.sort();
+  QCOMPARE(written, gameLayoutFiles());
+  const QString folderName = "icon_" + kTimeText;
+  QStringList expectedTree{folderName, folderName + "/ReplaceableTextures"};
+  for (const char* sub : {"CommandButtons", "PassiveButtons", "CommandButtonsDisabled"})
+    expectedTree << folderName + "/ReplaceableTextures/" + QString(sub);
+  for (const QString& file : gameLayoutFiles()) expectedTree << folderName + "/" + file;
+  expectedTree.sort();
+  QCOMPARE(treeOf(game.path()), expectedTree);  // no staging folder, no temporaries
+
+  s.rt.state().outputLayout = runtime::OutputLayout::Flat;
+  s.dialogs.push(flat.path() + "/icon");
+  QVERIFY(exporting::runExportJob(s.rt, exporting::builtInConverter()).complete());
+  for (const QString& file : gameLayoutFiles()) {
+    const QByteArray bytes = readAll(game.path() + "/" + folderName + "/" + file);
+    QVERIFY(!bytes.isEmpty());
+    QCOMPARE(bytes, readAll(flat.path() + "/" + folderName + "/" + QFileInfo(file).fileName()));
+  }
+}
+
+// The title strip's choice outlives the program through the settings
+// service; a word no layout has, or no service at all, leaves the default.
+void ExportJobTest::layoutChoiceIsRememberedInTheSettings() {
+  runtime::Board board;
+  MemorySettings store;
+  const runtime::Services withStore{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &store};
+  for (runtime::OutputLayout layout : {runtime::OutputLayout::Game, runtime::OutputLayout::Flat}) {
+    runtime::Runtime choosing(board, withStore);
+    exporting::chooseOutputLayout(choosing, layout);
+    QCOMPARE(choosing.state().outputLayout, layout);
+    runtime::Runtime nextRun(board, withStore);
+    nextRun.state().outputLayout = layout == runtime::OutputLayout::Game
+                                       ? runtime::OutputLayout::Flat
+                                       : runtime::OutputLayout::Game;
+    exporting::restoreOutputLayout(nextRun);
+    QCOMPARE(nextRun.state().outputLayout, layout);
+  }
+
+  store.overwriteAll("no such layout");
+  runtime::Runtime unknownWord(board, withStore);
+  unknownWord.state().outputLayout = runtime::OutputLayout::Game;
+  exporting::restoreOutputLayout(unknownWord);
+  QCOMPARE(unknownWord.state().outputLayout, runtime::OutputLayout::Flat);
+
+  runtime::Runtime noStore(board, {});
+  exporting::chooseOutputLayout(noStore, runtime::OutputLayout::Game);
+  exporting::restoreOutputLayout(noStore);
+  QCOMPARE(noStore.state().outputLayout, runtime::OutputLayout::Game);
+}
+
+// Each preview canvas's tooltip names its kinds and the size of the file an
+// export writes for them at the quality box's quality; the quality box's
+// tooltip counts the ticked kinds and adds their files up.
+void ExportJobTest::sizeTipsTellTheSizesAnExportWrites() {
+  Session s;
+  QVERIFY(compose::importPath(s.rt, compose::ImportTarget::Single, picture_));
+  compose::composePreliminary(s.rt);
+  auto tips = tipsByControl(s.rt);
+  QCOMPARE(tips.size(), std::size_t{26 + 1});
+  QCOMPARE(tips[controls::kBtnPreview], utf8("BTN — 图标尚未生成"));
+  QCOMPARE(tips[controls::kDisbtnPreview], utf8("DISBTN / DISPASBTN / DISBTNON — 图标尚未生成"));
+  QCOMPARE(tips[controls::kQualityBox], utf8("图标尚未生成，生成后这里显示BLP文件的大小"));
+
+  variants::buildPreviews(s.rt);
+  variants::selectLevelKinds(s.rt, true);
+  const QRegularExpression canvasTip(utf8(R"(^(.+) — ([\d,]+) 字节（画质 (\d+)）$)"));
+  const QRegularExpression totalTip(utf8(R"(^已勾选 (\d+) 个图标，共 ([\d,]+) 字节$)"));
+  for (const QString quality : {"85", "40"}) {
+    s.board.setText(controls::kQualityBox, quality);
+    tips = tipsByControl(s.rt);
+    QTemporaryDir chosen;
+    s.dialogs.push(chosen.path() + "/icon");
+    const exporting::ExportReport report =
+        exporting::runExportJob(s.rt, exporting::builtInConverter());
+    QVERIFY(report.complete());
+    qint64 total = 0;
+    for (const variants::IconVariant& kind : variants::catalogue()) {
+      const qint64 fileSize = QFileInfo(report.outputFolder + kind.stem("icon") + ".blp").size();
+      total += fileSize;
+      const auto match = canvasTip.match(tips[kind.previewCanvas]);
+      QVERIFY2(match.hasMatch(), qPrintable(tips[kind.previewCanvas]));
+      QVERIFY(match.captured(1).split(" / ").contains(variants::previewName(kind)));
+      QCOMPARE(groupedNumber(match.captured(2)), fileSize);
+      QCOMPARE(match.captured(3), quality);
+    }
+    const auto match = totalTip.match(tips[controls::kQualityBox]);
+    QVERIFY2(match.hasMatch(), qPrintable(tips[controls::kQualityBox]));
+    QCOMPARE(match.captured(1), QString("28"));
+    QCOMPARE(groupedNumber(match.captured(2)), total);
+  }
+
+  // The total follows the ticks: the DIS box stands for three files.
+  const qint64 disFile =
+      groupedNumber(canvasTip.match(tipsByControl(s.rt)[controls::kDisbtnPreview]).captured(2));
+  const qint64 before = groupedNumber(totalTip.match(tips[controls::kQualityBox]).captured(2));
+  s.board.setCheck(controls::kDisCheck, 0);
+  const auto unticked = totalTip.match(tipsByControl(s.rt)[controls::kQualityBox]);
+  QCOMPARE(unticked.captured(1), QString("25"));
+  QCOMPARE(groupedNumber(unticked.captured(2)), before - 3 * disFile);
+
+  s.board.setText(controls::kQualityBox, "八十五");
+  tips = tipsByControl(s.rt);
+  QCOMPARE(tips[controls::kBtnPreview], utf8("BTN — 无法计算文件大小（画质 八十五）"));
+  QCOMPARE(tips[controls::kQualityBox], utf8("已勾选 25 个图标，部分文件大小无法计算"));
 }
 
 QTEST_MAIN(ExportJobTest)

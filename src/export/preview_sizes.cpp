@@ -1,0 +1,101 @@
+#include "export/preview_sizes.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <algorithm>
+
+#include "runtime/texts.h"
+#include "variants/catalogue.h"
+
+namespace kelvaro::exporting {
+namespace {
+
+QString tr(const char* text) {
+  return QString::fromUtf8(text);
+}
+
+// 52118 → "52,118", whatever the user's locale.
+QString groupedDigits(qint64 value) {
+  QLocale locale = QLocale::c();
+  locale.setNumberOptions(QLocale::DefaultNumberOptions);
+  return locale.toString(value);
+}
+
+std::vector<runtime::ControlId> previewCanvases() {
+  std::vector<runtime::ControlId> canvases;
+  for (const variants::IconVariant& kind : variants::catalogue()) {
+    if (std::find(canvases.begin(), canvases.end(), kind.previewCanvas) == canvases.end())
+      canvases.push_back(kind.previewCanvas);
+  }
+  return canvases;
+}
+
+// "DISBTN / DISPASBTN / DISBTNON": every kind the canvas shows.
+QString kindNamesOf(runtime::ControlId canvas) {
+  QStringList names;
+  for (const variants::IconVariant& kind : variants::catalogue()) {
+    if (kind.previewCanvas == canvas) names << variants::previewName(kind);
+  }
+  return names.join(QStringLiteral(" / "));
+}
+
+std::optional<std::int32_t> bytesOf(const PreviewSizes& sizes, runtime::ControlId canvas) {
+  for (const CanvasSize& size : sizes.canvases) {
+    if (size.canvas == canvas) return size.bytes;
+  }
+  return std::nullopt;
+}
+
+QString canvasTip(const PreviewSizes& sizes, runtime::ControlId canvas) {
+  const QString names = kindNamesOf(canvas);
+  if (!sizes.built) return tr(texts::kSizeTipKindsNotBuilt).arg(names);
+  if (const auto bytes = bytesOf(sizes, canvas))
+    return tr(texts::kSizeTipKinds).arg(names, groupedDigits(*bytes), sizes.quality);
+  return tr(texts::kSizeTipKindsUnknown).arg(names, sizes.quality);
+}
+
+// Each ticked kind is a file of its own, those that share a canvas too.
+QString totalTip(runtime::Runtime& rt, const PreviewSizes& sizes) {
+  if (!sizes.built) return tr(texts::kSizeTipTotalNotBuilt);
+  int ticked = 0;
+  qint64 total = 0;
+  bool allKnown = true;
+  for (const variants::IconVariant& kind : variants::catalogue()) {
+    if (!kind.isSelected(rt)) continue;
+    ++ticked;
+    const auto bytes = bytesOf(sizes, kind.previewCanvas);
+    allKnown = allKnown && bytes.has_value();
+    total += bytes.value_or(0);
+  }
+  if (!allKnown) return tr(texts::kSizeTipTotalUnknown).arg(ticked);
+  return tr(texts::kSizeTipTotal).arg(ticked).arg(groupedDigits(total));
+}
+
+}  // namespace
+
+PreviewSizes measurePreviews(runtime::Runtime& rt, const Converter& converter) {
+  PreviewSizes sizes;
+  sizes.built = rt.state().previewsBuilt;
+  sizes.quality = rt.board().text(controls::kQualityBox);
+  if (!sizes.built) return sizes;
+  const auto quality = qualityFromBox(rt);
+  for (runtime::ControlId canvas : previewCanvases()) {
+    CanvasSize size{canvas, std::nullopt};
+    if (quality) {
+      const auto bytes = blpFileSize(converter, rt.snapshotCanvas(canvas), *quality);
+      if (bytes) size.bytes = *bytes;
+    }
+    sizes.canvases.push_back(size);
+  }
+  return sizes;
+}
+
+std::vector<SizeTip> sizeTips(runtime::Runtime& rt, const PreviewSizes& sizes) {
+  std::vector<SizeTip> tips;
+  for (runtime::ControlId canvas : previewCanvases())
+    tips.push_back({canvas, canvasTip(sizes, canvas)});
+  tips.push_back({controls::kQualityBox, totalTip(rt, sizes)});
+  return tips;
+}
+
+}  // namespace kelvaro::exporting
