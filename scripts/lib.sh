@@ -4,13 +4,14 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build"
 
-# Debian 12 packages the build, the tests and the art need.
+# Debian 12 packages the build, the tests, the art and the package (scripts/package) need.
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libjpeg62-turbo-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei qt6-translations-l10n python3 python3-pil xvfb xauth
   clang libclang-rt-14-dev
+  dpkg-dev file lintian desktop-file-utils appstream shared-mime-info man-db
 )
 
 step() { printf '\n==> %s\n' "$*"; }

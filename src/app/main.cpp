@@ -3,7 +3,9 @@
 #include <QCommandLineParser>
 #include <QFont>
 #include <QTimer>
+#include <cstdio>
 
+#include "app/command_line.h"
 #include "app/qt_texts.h"
 #include "app/shell.h"
 #include "app/widgets.h"
@@ -20,6 +22,14 @@ int main(int argc, char* argv[]) {
   QApplication::setOrganizationName(QStringLiteral("Kelvaro"));
   QApplication::setApplicationName(QStringLiteral("kelvaro"));
   QApplication::setApplicationVersion(QStringLiteral(KELVARO_VERSION));
+  // Wayland compositors find the window's icon and name through kelvaro.desktop.
+  QGuiApplication::setDesktopFileName(QStringLiteral("kelvaro"));
+  // Before the Chinese texts are installed: the page is in English, Qt's
+  // --help and --version lines included.
+  if (QApplication::arguments().mid(1) == QStringList{kelvaro::app::kManOption}) {
+    std::fputs(kelvaro::app::appManPage().toUtf8().constData(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   kelvaro::app::installQtTexts(QLocale(QLocale::Chinese, QLocale::China));
   // One CJK font at a size that fits the classic 9-point layout; without it
   // the system's default family at that size.
@@ -31,15 +41,10 @@ int main(int argc, char* argv[]) {
   QCommandLineParser parser;
   parser.addHelpOption();
   parser.addVersionOption();
-  parser.addPositionalArgument("PICTURE", "A picture to import as Mode B's picture at start.",
-                               "[PICTURE]");
-  const QCommandLineOption firstPaint("exit-after-first-paint",
-                                      "Quit once the window has painted (start-up timing).");
-  parser.addOption(firstPaint);
-  const QCommandLineOption screenshot(
-      "screenshot", "Save the window as a PNG once it has painted, then quit.", "FILE");
-  parser.addOption(screenshot);
+  kelvaro::manual::declare(parser, kelvaro::app::appCommandLine());
   parser.process(app);
+  const QString firstPaint = kelvaro::app::kExitAfterFirstPaintOption;
+  const QString screenshot = kelvaro::app::kScreenshotOption;
 
   kelvaro::app::Shell shell;
   if (parser.isSet(firstPaint)) {

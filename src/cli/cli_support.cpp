@@ -73,16 +73,25 @@ void progress(const QString& message) {
   printLine(message);
 }
 
+QList<QCommandLineOption> commonOptions() {
+  return {{"force", "Replace output files that already exist."},
+          {{"h", "help"}, "Show this help."}};
+}
+
+CommandLine fullCommandLine(const Command& command) {
+  CommandLine full = command.commandLine != nullptr ? command.commandLine() : CommandLine{};
+  full.options << commonOptions();
+  return full;
+}
+
 bool parseArguments(QCommandLineParser& parser, const Command& command, const QStringList& args,
                     int* exitCode) {
-  parser.addOption({"force", "Replace output files that already exist."});
-  const QCommandLineOption help({"h", "help"}, "Show this help.");
-  parser.addOption(help);
+  manual::declare(parser, fullCommandLine(command));
   if (!parser.parse(QStringList{"kelvaro-cli"} + args)) {
     *exitCode = usageError(command, parser.errorText());
     return false;
   }
-  if (parser.isSet(help)) {
+  if (parser.isSet(QStringLiteral("help"))) {
     std::printf("usage: %s\n%s\n%s", command.usage().toLocal8Bit().constData(),
                 fromView(command.summary).toLocal8Bit().constData(),
                 parser.helpText().section('\n', 1).toLocal8Bit().constData());
@@ -121,6 +130,16 @@ QStringList kindNames() {
   QStringList names;
   for (std::string_view name : variants::kindKeys()) names << fromView(name);
   return names;
+}
+
+QString adjustmentWordsNote() {
+  return QStringLiteral("adjustments separated by commas, from %1.").arg(listOf(adjustmentNames()));
+}
+
+QString kindWordsNote() {
+  return QStringLiteral(
+             "kinds separated by commas, from %1; %2 for every kind (default: all but levels).")
+      .arg(listOf(kindNames()), QLatin1String(kAllKinds));
 }
 
 QString unknownWord(const QString& what, const QString& word, const QStringList& known) {
@@ -169,6 +188,22 @@ runtime::Bytes encodePng(const QImage& image) {
   buffer.open(QIODevice::WriteOnly);
   if (!image.save(&buffer, "PNG")) return {};
   return runtime::Bytes(data.begin(), data.end());
+}
+
+// Rule: a level becomes a Qt picture pixel by pixel from its B, G, R, A bytes;
+// a file with no alpha bits shows its pixels opaque, as the game does.
+QImage mipImage(const blp::Mip& mip, bool hasAlpha) {
+  QImage image(mip.width, mip.height, hasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  const auto rowBytes = static_cast<std::size_t>(mip.width) * 4;
+  for (int y = 0; y < mip.height; ++y) {
+    uchar* line = image.scanLine(y);
+    const std::uint8_t* source = mip.bgra.data() + static_cast<std::size_t>(y) * rowBytes;
+    for (int x = 0; x < mip.width; ++x) {
+      const std::uint8_t* p = source + 4 * static_cast<std::size_t>(x);
+      reinterpret_cast<QRgb*>(line)[x] = qRgba(p[2], p[1], p[0], hasAlpha ? p[3] : 255);
+    }
+  }
+  return image;
 }
 
 bool writeOutput(const QString& path, std::span<const std::uint8_t> bytes, bool force,

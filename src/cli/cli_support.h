@@ -14,6 +14,7 @@
 #include "bitmap/adjustment.h"
 #include "cli/commands.h"
 #include "common/result.h"
+#include "export/blp/decoder.h"
 #include "runtime/files.h"
 
 namespace kelvaro::cli {
@@ -25,9 +26,15 @@ int failWith(const QString& step, const QString& file, const QString& reason);
 int usageError(const Command& command, const QString& problem);
 void progress(const QString& message);
 
-// Parses `args` (without the program and subcommand names); adds --force and
-// --help, and checks the number of arguments against the command's table
-// row. Returns false after printing the error or the help.
+// --force and --help, which every command takes after its own options.
+QList<QCommandLineOption> commonOptions();
+// The command's own command line followed by the common options: what its
+// parser takes, its help shows and the man page and the completion list.
+CommandLine fullCommandLine(const Command& command);
+
+// Parses `args` (without the program and subcommand names) with the
+// command's full command line and checks the number of arguments against
+// its table row. Returns false after printing the error or the help.
 bool parseArguments(QCommandLineParser& parser, const Command& command, const QStringList& args,
                     int* exitCode);
 
@@ -43,6 +50,16 @@ QString listOf(const QStringList& words);
 QStringList adjustmentNames();
 // The kind names of --kinds, in catalogue order.
 QStringList kindNames();
+// The word --kinds takes for every kind.
+inline constexpr const char* kAllKinds = "all";
+
+// What the words OPS and KINDS stand for, as the general help and the man
+// page explain them.
+QString adjustmentWordsNote();
+QString kindWordsNote();
+// The rule every command that writes files follows.
+inline constexpr const char* kNoReplaceNote =
+    "Outputs never replace an existing file unless --force is given.";
 
 // Why a word list was refused: "unknown kind 'foo' (known: btn, ...)",
 // "empty item in the kind list 'btn,,dis'", "no kind given".
@@ -60,6 +77,8 @@ std::optional<runtime::Bytes> readInput(const QString& path, int* exitCode);
 std::optional<runtime::Bytes> readPicture(const QString& path, int* exitCode);
 // The picture as the bytes of a PNG file.
 runtime::Bytes encodePng(const QImage& image);
+// A decoded BLP level as a picture; a file with no alpha bits shows opaque.
+QImage mipImage(const blp::Mip& mip, bool hasAlpha);
 // Writes through a temporary name; refuses to replace an existing file unless force.
 bool writeOutput(const QString& path, std::span<const std::uint8_t> bytes, bool force,
                  int* exitCode);

@@ -6,13 +6,17 @@
 
 namespace kelvaro::cli {
 
+CommandLine adjustCommandLine() {
+  return {
+      {{"OPS", "Adjustments applied in order, separated by commas: " + listOf(adjustmentNames())},
+       {"IN.bmp", "BMP file to adjust"},
+       {"OUT.bmp", "BMP file to write"}},
+      {}};
+}
+
 // Applies the comma-separated adjustments in order, as repeated button clicks.
 int runAdjust(const Command& command, const QStringList& args) {
   QCommandLineParser parser;
-  parser.addPositionalArgument(
-      "OPS", "Adjustments applied in order, separated by commas: " + listOf(adjustmentNames()));
-  parser.addPositionalArgument("IN.bmp", "BMP file to adjust");
-  parser.addPositionalArgument("OUT.bmp", "BMP file to write");
   int exitCode = 0;
   if (!parseArguments(parser, command, args, &exitCode)) return exitCode;
   const QStringList paths = parser.positionalArguments();

@@ -6,6 +6,14 @@
 
 namespace kelvaro::cli {
 
+CommandLine blendCommandLine() {
+  return {{{"BASE.bmp", "BMP picture shown where the mask is black"},
+           {"OVERLAY.bmp", "BMP picture shown where the mask is white"},
+           {"MASK.bmp", "BMP mask, at least as long as the base"},
+           {"OUT.bmp", "BMP file to write"}},
+          {}};
+}
+
 // Mixes base and overlay byte by byte through the mask (0 base, 255 overlay);
 // overlay and mask must be at least as long as the base.
 int runBlend(const Command& command, const QStringList& args) {

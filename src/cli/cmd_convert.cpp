@@ -11,14 +11,15 @@
 
 namespace kelvaro::cli {
 
+CommandLine convertCommandLine() {
+  return {{{"IN", "picture to convert (BMP, JPEG or PNG)"}, {"OUT.blp", "BLP file to write"}},
+          {{"quality",
+            QStringLiteral("JPEG quality 0..100 (default %1).").arg(exporting::kDefaultQuality),
+            "Q", QString::number(exporting::kDefaultQuality)}}};
+}
+
 int runConvert(const Command& command, const QStringList& args) {
   QCommandLineParser parser;
-  parser.addPositionalArgument("IN", "picture to convert (BMP, JPEG or PNG)");
-  parser.addPositionalArgument("OUT.blp", "BLP file to write");
-  parser.addOption(
-      {"quality",
-       QStringLiteral("JPEG quality 0..100 (default %1).").arg(exporting::kDefaultQuality), "Q",
-       QString::number(exporting::kDefaultQuality)});
   int exitCode = 0;
   if (!parseArguments(parser, command, args, &exitCode)) return exitCode;
   const auto quality = parseBounded(parser.value("quality"), 0, 100);

@@ -1,7 +1,5 @@
 // kelvaro-cli decode IN.blp OUT.png [--mip N]: one level of a BLP file as PNG,
 // through our decoder.
-#include <QImage>
-
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "export/blp/blp_layout.h"
@@ -13,29 +11,15 @@ namespace {
 
 constexpr int kMaxMipLevel = blp::layout::kMaxMips - 1;
 
-// Rule: a level becomes a Qt picture pixel by pixel from its B, G, R, A bytes;
-// a file with no alpha bits shows its pixels opaque, as the game does.
-QImage mipImage(const blp::Mip& mip, bool hasAlpha) {
-  QImage image(mip.width, mip.height, hasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-  const auto rowBytes = static_cast<std::size_t>(mip.width) * 4;
-  for (int y = 0; y < mip.height; ++y) {
-    uchar* line = image.scanLine(y);
-    const std::uint8_t* source = mip.bgra.data() + static_cast<std::size_t>(y) * rowBytes;
-    for (int x = 0; x < mip.width; ++x) {
-      const std::uint8_t* p = source + 4 * static_cast<std::size_t>(x);
-      reinterpret_cast<QRgb*>(line)[x] = qRgba(p[2], p[1], p[0], hasAlpha ? p[3] : 255);
-    }
-  }
-  return image;
-}
-
 }  // namespace
+
+CommandLine decodeCommandLine() {
+  return {{{"IN.blp", "BLP file to decode"}, {"OUT.png", "PNG file to write"}},
+          {{"mip", "Mip level to write, 0 = full size (default 0).", "N", "0"}}};
+}
 
 int runDecode(const Command& command, const QStringList& args) {
   QCommandLineParser parser;
-  parser.addPositionalArgument("IN.blp", "BLP file to decode");
-  parser.addPositionalArgument("OUT.png", "PNG file to write");
-  parser.addOption({"mip", "Mip level to write, 0 = full size (default 0).", "N", "0"});
   int exitCode = 0;
   if (!parseArguments(parser, command, args, &exitCode)) return exitCode;
   const auto mip = parseBounded(parser.value("mip"), 0, kMaxMipLevel);

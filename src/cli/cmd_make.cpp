@@ -70,12 +70,12 @@ Result<QSet<QString>, QString> parseKinds(const QCommandLineParser& parser) {
   const QString what = QStringLiteral("kind");
   for (const QString& word : list.split(QLatin1Char(','))) {
     if (word.isEmpty()) return fail(emptyItem(what, list));
-    if (word == QLatin1String("all")) {
+    if (word == QLatin1String(kAllKinds)) {
       for (const QString& kind : known) chosen.insert(kind);
     } else if (known.contains(word)) {
       chosen.insert(word);
     } else {
-      return fail(unknownWord(what, word, known + QStringList{QStringLiteral("all")}));
+      return fail(unknownWord(what, word, known + QStringList{QLatin1String(kAllKinds)}));
     }
   }
   return chosen;
@@ -247,31 +247,37 @@ bool prepareOutputDir(const QString& dir, int* exitCode) {
 
 }  // namespace
 
-int runMake(const Command& command, const QStringList& args) {
-  QCommandLineParser parser;
-  parser.addPositionalArgument("PICTURE", "pictures to make icons of (BMP, JPEG or PNG)",
-                               "PICTURE...");
-  parser.addOption({{"o", "output"}, "Folder that receives one folder per picture.", "DIR"});
-  addRecipeOptions(parser);
-  parser.addOption({"kinds",
-                    "Kinds to export, separated by commas: " + listOf(kindNames()) +
-                        "; all for every kind (default: all but levels).",
-                    "KINDS"});
-  parser.addOption(
-      {"quality",
-       QStringLiteral("BLP quality 0..100 (default %1).").arg(exporting::kDefaultQuality), "Q",
-       QString::number(exporting::kDefaultQuality)});
-  parser.addOption({"layout",
-                    "Folders of the files: " + listOf(layoutNames()) +
-                        "; game puts each kind in the folder under ReplaceableTextures/ where "
-                        "the game looks for it (default: flat, all side by side).",
-                    "LAYOUT", runtime::toQString(exporting::wordOf(runtime::OutputLayout::Flat))});
-  parser.addOption(
-      {"name", "Base name of the files (default: the picture's name without extension).", "BASE"});
-  parser.addOption({{"j", "jobs"}, "Worker processes (default 1).", "N", "1"});
+CommandLine makeCommandLine() {
+  CommandLine line;
+  line.arguments = {{"PICTURE", "pictures to make icons of (BMP, JPEG or PNG)", "PICTURE..."}};
+  line.options << QCommandLineOption({"o", "output"},
+                                     "Folder that receives one folder per picture.", "DIR");
+  line.options << recipeOptions();
+  line.options << QCommandLineOption(
+      "kinds",
+      "Kinds to export, separated by commas: " + listOf(kindNames()) + "; " + kAllKinds +
+          " for every kind (default: all but levels).",
+      "KINDS");
+  line.options << QCommandLineOption(
+      "quality", QStringLiteral("BLP quality 0..100 (default %1).").arg(exporting::kDefaultQuality),
+      "Q", QString::number(exporting::kDefaultQuality));
+  line.options << QCommandLineOption(
+      "layout",
+      "Folders of the files: " + listOf(layoutNames()) +
+          "; game puts each kind in the folder under ReplaceableTextures/ where the game looks "
+          "for it (default: flat, all side by side).",
+      "LAYOUT", runtime::toQString(exporting::wordOf(runtime::OutputLayout::Flat)));
+  line.options << QCommandLineOption(
+      "name", "Base name of the files (default: the picture's name without extension).", "BASE");
+  line.options << QCommandLineOption({"j", "jobs"}, "Worker processes (default 1).", "N", "1");
   QCommandLineOption worker("worker", "Internal: a worker of make -j, fed on standard input.");
   worker.setFlags(QCommandLineOption::HiddenFromHelp);
-  parser.addOption(worker);
+  line.options << worker;
+  return line;
+}
+
+int runMake(const Command& command, const QStringList& args) {
+  QCommandLineParser parser;
   int exitCode = 0;
   // A worker's pictures come on standard input, not as arguments.
   Command asParsed = command;

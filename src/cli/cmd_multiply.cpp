@@ -6,6 +6,13 @@
 
 namespace kelvaro::cli {
 
+CommandLine multiplyCommandLine() {
+  return {{{"PICTURE.bmp", "BMP picture to darken"},
+           {"MASK.bmp", "BMP mask, at least as long as the picture: 255 keeps, 0 blackens"},
+           {"OUT.bmp", "BMP file to write"}},
+          {}};
+}
+
 // Darkens the picture byte by byte by the mask (255 keeps, 0 blackens); the
 // mask must be at least as long as the picture.
 int runMultiply(const Command& command, const QStringList& args) {

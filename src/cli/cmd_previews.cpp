@@ -27,11 +27,14 @@ std::vector<const variants::IconVariant*> previewKinds() {
 
 }  // namespace
 
+CommandLine previewsCommandLine() {
+  return {{{"PICTURE", "picture to make previews of (BMP, JPEG or PNG)"},
+           {"OUTDIR", "folder that receives one PNG file per preview"}},
+          recipeOptions()};
+}
+
 int runPreviews(const Command& command, const QStringList& args) {
   QCommandLineParser parser;
-  parser.addPositionalArgument("PICTURE", "picture to make previews of (BMP, JPEG or PNG)");
-  parser.addPositionalArgument("OUTDIR", "folder that receives one PNG file per preview");
-  addRecipeOptions(parser);
   int exitCode = 0;
   if (!parseArguments(parser, command, args, &exitCode)) return exitCode;
   const QString outDir = parser.positionalArguments().at(1);

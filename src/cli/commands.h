@@ -1,6 +1,6 @@
 // The subcommands of kelvaro-cli, one table that drives the help, the usage
-// lines and the check of each command's arguments. Each drives the same
-// functions as the GUI.
+// lines, the check of each command's arguments, the man page and the shell
+// completion. Each drives the same functions as the GUI.
 #pragma once
 
 #include <QString>
@@ -8,7 +8,11 @@
 #include <span>
 #include <string_view>
 
+#include "manual/command_line.h"
+
 namespace kelvaro::cli {
+
+using manual::CommandLine;
 
 struct Command {
   std::string_view name;
@@ -16,6 +20,9 @@ struct Command {
   std::string_view options;
   std::string_view summary;
   int (*run)(const Command& command, const QStringList& args);  // args after the name
+  // Its positional arguments and options but --force and --help, which every
+  // command takes; none: only those.
+  CommandLine (*commandLine)() = nullptr;
 
   // "kelvaro-cli NAME ARGUMENTS OPTIONS".
   QString usage() const;
@@ -33,5 +40,15 @@ int runPreviews(const Command& command, const QStringList& args);
 int runConvert(const Command& command, const QStringList& args);
 int runDecode(const Command& command, const QStringList& args);
 int runMake(const Command& command, const QStringList& args);
+int runThumbnail(const Command& command, const QStringList& args);
+
+CommandLine adjustCommandLine();
+CommandLine blendCommandLine();
+CommandLine multiplyCommandLine();
+CommandLine previewsCommandLine();
+CommandLine convertCommandLine();
+CommandLine decodeCommandLine();
+CommandLine makeCommandLine();
+CommandLine thumbnailCommandLine();
 
 }  // namespace kelvaro::cli

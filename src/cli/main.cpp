@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "cli/cli_manual.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "runtime/interrupts.h"
@@ -16,21 +17,25 @@ std::span<const Command> commands() {
   // clang-format off
   static const Command kCommands[] = {
       {"adjust",   "OPS IN.bmp OUT.bmp",                    "[--force]",
-       "apply the adjustments OPS in order, as the adjustment buttons do", runAdjust},
+       "apply the adjustments OPS in order, as the adjustment buttons do", runAdjust,
+       adjustCommandLine},
       {"blend",    "BASE.bmp OVERLAY.bmp MASK.bmp OUT.bmp", "[--force]",
-       "blend two BMPs through a mask", runBlend},
+       "blend two BMPs through a mask", runBlend, blendCommandLine},
       {"multiply", "PICTURE.bmp MASK.bmp OUT.bmp",          "[--force]",
-       "darken a BMP through a mask", runMultiply},
+       "darken a BMP through a mask", runMultiply, multiplyCommandLine},
       {"previews", "PICTURE OUTDIR", "[--overlay PICTURE2 --gradient N] [--adjust OPS] [--force]",
-       "write the icon previews as PNG files", runPreviews},
+       "write the icon previews as PNG files", runPreviews, previewsCommandLine},
       {"convert",  "IN OUT.blp",                            "[--quality Q] [--force]",
-       "convert a picture to BLP", runConvert},
+       "convert a picture to BLP", runConvert, convertCommandLine},
       {"decode",   "IN.blp OUT.png",                        "[--mip N] [--force]",
-       "decode one level of a BLP file to PNG", runDecode},
+       "decode one level of a BLP file to PNG", runDecode, decodeCommandLine},
       {"make",     "PICTURE...",
        "-o DIR [--overlay PICTURE2 --gradient N] [--adjust OPS] [--kinds KINDS] [--quality Q] "
-       "[--name BASE] [-j N]",
-       "make icon BLP files, as the export does", runMake},
+       "[--layout LAYOUT] [--name BASE] [-j N]",
+       "make icon BLP files, as the export does", runMake, makeCommandLine},
+      {"thumbnail", "IN OUT.png",                           "-s SIZE",
+       "write a picture or a BLP file scaled to fit SIZE by SIZE as PNG, replacing OUT.png "
+       "(the file managers' thumbnailer)", runThumbnail, thumbnailCommandLine},
   };
   // clang-format on
   return kCommands;
@@ -46,17 +51,15 @@ static int printUsage(std::FILE* out) {
     std::fprintf(out, "  %s\n      %.*s\n", command.usage().toLocal8Bit().constData(),
                  int(command.summary.size()), command.summary.data());
   }
-  const QString words =
-      QStringLiteral(
-          "\nOPS: adjustments separated by commas, from %1.\n"
-          "KINDS: kinds separated by commas, from %2; all for every kind (default: all but "
-          "levels).\n")
-          .arg(listOf(adjustmentNames()), listOf(kindNames()));
-  std::fprintf(out, "%s", words.toLocal8Bit().constData());
-  std::fprintf(out,
-               "\nOutputs never replace an existing file unless --force is given.\n"
-               "COMMAND --help shows a command's options.\n");
+  std::fprintf(out, "\nOPS: %s\nKINDS: %s\n", adjustmentWordsNote().toLocal8Bit().constData(),
+               kindWordsNote().toLocal8Bit().constData());
+  std::fprintf(out, "\n%s\nCOMMAND --help shows a command's options.\n", kNoReplaceNote);
   return out == stdout ? 0 : 2;
+}
+
+static int printText(const QString& text) {
+  std::fputs(text.toUtf8().constData(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 // Qt's note that XDG_RUNTIME_DIR is unset says nothing about the user's work.
@@ -101,6 +104,10 @@ int main(int argc, char* argv[]) {
     std::printf("kelvaro-cli %s\n", KELVARO_VERSION);
     return 0;
   }
+  // Not in the help: the build writes the man page and the completion with them.
+  if (name == "--man" && args.isEmpty()) return printText(kelvaro::cli::manPage());
+  if (name == "--completion" && args == QStringList{QStringLiteral("bash")})
+    return printText(kelvaro::cli::bashCompletion());
   for (const Command& command : kelvaro::cli::commands()) {
     if (name == QLatin1String(command.name.data(), qsizetype(command.name.size())))
       return runCommand(command, args);

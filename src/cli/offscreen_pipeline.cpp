@@ -24,14 +24,12 @@ int importFailure(const OffscreenSession& session, const QString& firstPicture) 
 
 }  // namespace
 
-void addRecipeOptions(QCommandLineParser& parser) {
-  parser.addOption(
-      {"adjust",
-       "Adjustments applied in order, separated by commas: " + listOf(adjustmentNames()) + ".",
-       "OPS"});
-  parser.addOption({"gradient", "Mode A gradient direction 1 to 8 (needs --overlay).", "N"});
-  parser.addOption(
-      {"overlay", "Mode A overlay picture; PICTURE is then the background.", "PICTURE2"});
+QList<QCommandLineOption> recipeOptions() {
+  return {{"adjust",
+           "Adjustments applied in order, separated by commas: " + listOf(adjustmentNames()) + ".",
+           "OPS"},
+          {"gradient", "Mode A gradient direction 1 to 8 (needs --overlay).", "N"},
+          {"overlay", "Mode A overlay picture; PICTURE is then the background.", "PICTURE2"}};
 }
 
 std::optional<PictureRecipe> recipeFromOptions(const QCommandLineParser& parser,

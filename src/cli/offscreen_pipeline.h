@@ -23,8 +23,8 @@ struct PictureRecipe {
 
 using runtime::OffscreenSession;
 
-// Adds --adjust, --gradient and --overlay to a parser.
-void addRecipeOptions(QCommandLineParser& parser);
+// --adjust, --gradient and --overlay.
+QList<QCommandLineOption> recipeOptions();
 // Reads them back; prints the problem and sets exitCode when they are wrong.
 std::optional<PictureRecipe> recipeFromOptions(const QCommandLineParser& parser,
                                                const Command& command, const QString& picture,

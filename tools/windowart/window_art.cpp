@@ -6,6 +6,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -336,40 +338,54 @@ QImage guideBanner(const QString& cjkFamily, ButtonLook look) {
   return image;
 }
 
-QImage appIcon() {
-  QImage image = opaqueCanvas(256, 256, Qt::black);
+// Rule: every length of the 256-pixel design scales with the side in whole
+// pixels: the frame keeps at least two rings, the mark at least one pixel a
+// cell, and its bevel only where a cell has room for one.
+QImage appIcon(int side) {
+  QImage image = opaqueCanvas(side, side, Qt::black);
   QPainter painter(&image);
+  const double scale = side / 256.0;
+  const int rings = std::max(2, side / 16);
 
   // Picture area: a deep blue glow behind the mark.
-  QRadialGradient glow(QPointF(128, 112), 150);
+  QRadialGradient glow(QPointF(128 * scale, 112 * scale), 150 * scale);
   glow.setColorAt(0.0, QColor(52, 96, 176));
   glow.setColorAt(1.0, QColor(6, 10, 36));
-  painter.fillRect(QRect(16, 16, 224, 224), glow);
+  painter.fillRect(QRect(rings, rings, side - 2 * rings, side - 2 * rings), glow);
 
-  const LetterStyle mark{16, QColor(255, 240, 132), QColor(226, 112, 0), QColor(40, 4, 0), 7, true};
+  const int cell = std::max(1, side / 16);
+  const int shadow = std::max(1, static_cast<int>(std::lround(7 * scale)));
+  const LetterStyle mark{
+      cell, QColor(255, 240, 132), QColor(226, 112, 0), QColor(40, 4, 0), shadow, cell >= 3};
   constexpr int kMarkColumns = 10;
   constexpr int kMarkRows = static_cast<int>(std::size(kIconMark));
-  const QPoint markOrigin((256 - kMarkColumns * mark.cell) / 2 - 3,
-                          (256 - kMarkRows * mark.cell) / 2 - 3);
+  const QPoint markOrigin((side - kMarkColumns * mark.cell) / 2 - shadow / 2,
+                          (side - kMarkRows * mark.cell) / 2 - shadow / 2);
   drawCellBitmap(painter, markOrigin, kIconMark, 0, kMarkColumns, mark);
 
   // Bevelled bronze frame like a command-card button: light top and left,
-  // dark bottom and right, black lines outside and inside.
+  // dark bottom and right, black lines outside and (from three rings) inside;
+  // the light band is the outer 6/16 of the frame.
   const QColor light(214, 180, 104);
   const QColor mid(150, 112, 48);
   const QColor dark(72, 48, 16);
-  for (int ring = 0; ring < 16; ++ring) {
-    const QColor top = ring == 0 || ring == 15 ? QColor(Qt::black) : ring < 6 ? light : mid;
-    const QColor bottom = ring == 0 || ring == 15 ? QColor(Qt::black)
-                          : ring < 6              ? dark
-                                                  : mid.darker(130);
-    const int far = 255 - ring;
+  for (int ring = 0; ring < rings; ++ring) {
+    const bool black = ring == 0 || (rings >= 3 && ring == rings - 1);
+    const bool lit = ring * 16 < 6 * rings;
+    const QColor top = black ? QColor(Qt::black) : lit ? light : mid;
+    const QColor bottom = black ? QColor(Qt::black) : lit ? dark : mid.darker(130);
+    const int far = side - 1 - ring;
     painter.fillRect(QRect(ring, ring, far - ring + 1, 1), top);
     painter.fillRect(QRect(ring, ring, 1, far - ring + 1), top);
     painter.fillRect(QRect(ring, far, far - ring + 1, 1), bottom);
     painter.fillRect(QRect(far, ring, 1, far - ring + 1), bottom);
   }
   return image;
+}
+
+QString appIconFileName(int side) {
+  return side == kLargestAppIconSide ? QStringLiteral("app-icon.png")
+                                     : QStringLiteral("app-icon-%1.png").arg(side);
 }
 
 std::vector<NamedPicture> allPictures(const QString& cjkFamily) {
@@ -388,7 +404,7 @@ std::vector<NamedPicture> allPictures(const QString& cjkFamily) {
       {QStringLiteral("banner-normal.png"), guideBanner(cjkFamily, ButtonLook::Normal)});
   pictures.push_back(
       {QStringLiteral("banner-hover.png"), guideBanner(cjkFamily, ButtonLook::Hover)});
-  pictures.push_back({QStringLiteral("app-icon.png"), appIcon()});
+  for (const int side : kAppIconSides) pictures.push_back({appIconFileName(side), appIcon(side)});
   return pictures;
 }
 

@@ -33,8 +33,14 @@ QImage helpBackground(const QString& cjkFamily);
 QImage titleButton(TitleGlyph glyph, ButtonLook look);
 // 137 by 41 banner advertising the user guide; brighter under the pointer.
 QImage guideBanner(const QString& cjkFamily, ButtonLook look);
-// 256 by 256 command-card style icon with the K mark.
-QImage appIcon();
+// The sides of the application icon in the desktop's icon theme (hicolor);
+// the largest is the window's own app-icon.png.
+inline constexpr int kAppIconSides[] = {16, 24, 32, 48, 64, 128, 256};
+inline constexpr int kLargestAppIconSide = 256;
+
+// Command-card style icon with the K mark, drawn for its side (frame and mark
+// in whole pixels at every size) rather than scaled from the largest.
+QImage appIcon(int side = kLargestAppIconSide);
 // The app icon as a 64 by 64 command-card sample, JPEG-encoded (quality 90).
 QByteArray sampleIconJpeg();
 
@@ -42,6 +48,9 @@ struct NamedPicture {
   QString fileName;  // name inside assets/window/
   QImage image;
 };
+
+// "app-icon.png" for the largest side, "app-icon-<side>.png" for the others.
+QString appIconFileName(int side);
 
 // Every picture with the file name the application loads it by.
 std::vector<NamedPicture> allPictures(const QString& cjkFamily);

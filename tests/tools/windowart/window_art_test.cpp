@@ -41,7 +41,7 @@ class WindowArtTest : public QObject {
   void committedFilesMatchRegeneration() {
     const QDir assets(QStringLiteral(KELVARO_SOURCE_DIR "/assets/window"));
     const std::vector<NamedPicture> pictures = allPictures(family_);
-    QCOMPARE(pictures.size(), std::size_t{11});
+    QCOMPARE(pictures.size(), std::size_t{10} + std::size(kAppIconSides));
     for (const NamedPicture& picture : pictures) {
       const QImage committed(assets.filePath(picture.fileName));
       QVERIFY2(!committed.isNull(), qPrintable(picture.fileName + " is missing or unreadable"));
@@ -71,6 +71,12 @@ class WindowArtTest : public QObject {
         {"banner-normal.png", {137, 41}},
         {"banner-hover.png", {137, 41}},
         {"app-icon.png", {256, 256}},
+        {"app-icon-16.png", {16, 16}},
+        {"app-icon-24.png", {24, 24}},
+        {"app-icon-32.png", {32, 32}},
+        {"app-icon-48.png", {48, 48}},
+        {"app-icon-64.png", {64, 64}},
+        {"app-icon-128.png", {128, 128}},
     };
     const std::vector<NamedPicture> pictures = allPictures(family_);
     for (const auto& [name, size] : expected) {
@@ -79,6 +85,29 @@ class WindowArtTest : public QObject {
       });
       QVERIFY2(found != pictures.end(), name);
       QCOMPARE(found->image.size(), size);
+    }
+  }
+
+  // Drawn per side, not scaled down: every size keeps a black outline, the
+  // lit-top-left bevel and a mark in its own colours, not a blur of them.
+  void appIconKeepsFrameAndMarkAtEverySide() {
+    for (const int side : kAppIconSides) {
+      const QImage icon = argb(appIcon(side));
+      const QString at = QStringLiteral("side %1").arg(side);
+      QCOMPARE(icon.size(), QSize(side, side));
+      QVERIFY2(icon.pixel(0, 0) == qRgb(0, 0, 0), qPrintable(at));
+      QVERIFY2(icon.pixel(side - 1, side / 2) == qRgb(0, 0, 0), qPrintable(at));
+      const QRgb left = icon.pixel(1, side / 2);
+      const QRgb right = icon.pixel(side - 2, side / 2);
+      QVERIFY2(qRed(left) > 100 && qGray(left) > qGray(right), qPrintable(at));
+      int markPixels = 0;
+      for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+          const QRgb p = icon.pixel(x, y);
+          if (qRed(p) > 220 && qGreen(p) > 100 && qBlue(p) < 140) ++markPixels;
+        }
+      }
+      QVERIFY2(markPixels * 16 > side * side, qPrintable(at));
     }
   }
 

@@ -1,0 +1,51 @@
+#include "app/command_line.h"
+
+#include <QCommandLineParser>
+
+#include "manual/roff.h"
+
+namespace kelvaro::app {
+
+manual::CommandLine appCommandLine() {
+  return {
+      {{"PICTURE", "A picture to import as Mode B's picture at start.", "[PICTURE]"}},
+      {{kExitAfterFirstPaintOption, "Quit once the window has painted (start-up timing)."},
+       {kScreenshotOption, "Save the window as a PNG once it has painted, then quit.", "FILE"}}};
+}
+
+QString appManPage() {
+  manual::RoffPage page(QStringLiteral("kelvaro"), 1, QStringLiteral("Kelvaro " KELVARO_VERSION),
+                        QStringLiteral("make command-card icons and BLP textures from a picture"));
+  // The options as the parser shows them, Qt's own --help and --version first.
+  QCommandLineParser parser;
+  manual::CommandLine line;
+  line.options << parser.addHelpOption() << parser.addVersionOption();
+  const manual::CommandLine own = appCommandLine();
+  line.options << own.options;
+  line.arguments = own.arguments;
+
+  page.section(QStringLiteral("SYNOPSIS"));
+  page.synopsis(QStringLiteral("kelvaro"), QStringLiteral("[OPTIONS] [PICTURE]"));
+  page.section(QStringLiteral("DESCRIPTION"));
+  page.paragraph(QStringLiteral(
+      "Kelvaro turns a picture into the 64 by 64 command-card icons of a real-time strategy "
+      "game and exports them as BLP textures. Import one picture (Mode B) or two blended "
+      "through a gradient mask (Mode A), shape the working picture with the adjustment "
+      "buttons, preview every icon kind and export the ticked kinds as BLP files in one "
+      "click."));
+  page.paragraph(QStringLiteral(
+      "The user guide opens from the window's banner; kelvaro-cli(1) runs the same pipeline "
+      "from the command line."));
+  page.section(QStringLiteral("OPTIONS"));
+  for (const manual::PositionalArgument& argument : line.arguments) page.argument(argument);
+  for (const QCommandLineOption& option : manual::visibleOptions(line)) page.option(option);
+  page.section(QStringLiteral("FILES"));
+  page.entry(QStringLiteral("\\fI/usr/share/kelvaro/docs/guide.html\\fR"),
+             QStringLiteral("The user guide, found relative to the program: beside it, then "
+                            "in ../share/kelvaro/."));
+  page.section(QStringLiteral("SEE ALSO"));
+  page.reference(QStringLiteral("kelvaro-cli"), 1);
+  return page.text();
+}
+
+}  // namespace kelvaro::app
