@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <limits>
 
+#include "export/blp/budget.h"
 #include "export/output_layout.h"
 #include "runtime/files.h"
 #include "runtime/interrupts.h"
@@ -112,6 +113,25 @@ Result<std::vector<std::uint8_t>, ExportError> convertBitmap(const Converter& co
   return blp;
 }
 
+// Rule: the highest quality up to the box's whose file fits the budget
+// (blp::fitToBudget); a kind that does not fit even at quality 0 fails and
+// writes nothing.
+Result<std::vector<std::uint8_t>, ExportError> convertWithinBudget(const Converter& converter,
+                                                                   const runtime::Bytes& bitmap,
+                                                                   std::int32_t quality,
+                                                                   std::int64_t maxBytes) {
+  const auto encodeAt = [&](int q) { return convertBitmap(converter, bitmap, q); };
+  auto fit = blp::fitToBudget(encodeAt, quality,
+                              static_cast<std::size_t>(std::max<std::int64_t>(maxBytes, 0)));
+  if (!fit) return fail(fit.error());
+  if (!fit->quality) {
+    return fail(ExportError{ExportErrorCode::OverBudget, std::nullopt,
+                            static_cast<std::int32_t>(fit->smallestSize),
+                            QString::number(maxBytes)});
+  }
+  return std::move(fit->file);
+}
+
 // Rule: a layout's subfolders are made inside the staging folder, as the
 // kinds that go there are written, so they move into place with the rest.
 Result<runtime::Done, ExportError> makeSubfolderOf(const QString& target) {
@@ -134,7 +154,9 @@ Result<runtime::Done, ExportError> convertSlot(runtime::Runtime& rt, const Conve
   if (!bitmap) return fail(ExportError{ExportErrorCode::BmpNotRead, bitmap.error(), 0, tempPath});
   auto quality = qualityFromBox(rt);
   if (!quality) return fail(quality.error());
-  auto blp = convertBitmap(converter, *bitmap, *quality);
+  const std::optional<std::int64_t> budget = rt.state().maxFileBytes;
+  auto blp = budget ? convertWithinBudget(converter, *bitmap, *quality, *budget)
+                    : convertBitmap(converter, *bitmap, *quality);
   if (!blp) return fail(blp.error());
   const QString target =
       rt.state().exportState.stagingFolder + blpFileName(rt.state().slotTables.outputName[i]);

@@ -9,6 +9,7 @@
 
 #include "bitmap/bitmap.h"
 #include "export/blp/blp_error.h"
+#include "export/blp/inspect.h"
 #include "runtime/files.h"
 #include "runtime/problems.h"
 
@@ -35,6 +36,8 @@ QString words(bitmap::BitmapError code, Language language);
 // folder, the converter's result.
 QString describe(const FileError& error, Language language);
 QString describe(const ExportError& error, Language language);
+// What keeps the game from reading a BLP file, its level or value filled in.
+QString describe(const blp::Fault& fault, Language language);
 // The whole message of a message box, files in native separators.
 QString describe(const Problem& problem, Language language);
 
