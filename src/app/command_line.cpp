@@ -1,16 +1,58 @@
 #include "app/command_line.h"
 
 #include <QCommandLineParser>
+#include <cstdio>
 
+#include "app/qt_services.h"
+#include "app/qt_texts.h"
 #include "manual/roff.h"
+#include "runtime/control_table.h"
+#include "runtime/texts.h"
 
 namespace kelvaro::app {
+namespace {
+
+void say(const QString& line) {
+  std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+}
+
+// "--lang fr names no language ...", with the codes there are.
+QString unknownLanguage(const char* text, const QString& name) {
+  return QString::fromUtf8(text).arg(name, runtime::languageCodes());
+}
+
+}  // namespace
+
+bool speakChosenLanguage(const QCommandLineParser& parser) {
+  runtime::LanguageSources sources;
+  if (parser.isSet(kLanguageOption)) sources.option = parser.value(kLanguageOption);
+  if (qEnvironmentVariableIsSet(kLanguageVariable))
+    sources.environment = qEnvironmentVariable(kLanguageVariable);
+  sources.saved = QtSettings().value(runtime::languageKey());
+  const runtime::LanguageChoice choice = runtime::chooseLanguage(sources);
+  if (choice.badOption) {
+    say(unknownLanguage(texts::kUnknownLanguageOption, *choice.badOption));
+    return false;
+  }
+  if (choice.badEnvironment)
+    say(unknownLanguage(texts::kUnknownLanguageVariable, *choice.badEnvironment));
+  if (!installInterfaceTexts(choice.language)) {
+    say(QString::fromUtf8(texts::kTranslationMissing)
+            .arg(runtime::toQString(runtime::rowOf(choice.language).code)));
+    installInterfaceTexts(runtime::Language::Chinese);
+  }
+  return true;
+}
 
 manual::CommandLine appCommandLine() {
   return {
       {{"PICTURE", "A picture to import as Mode B's picture at start.", "[PICTURE]"}},
       {{kExitAfterFirstPaintOption, "Quit once the window has painted (start-up timing)."},
-       {kScreenshotOption, "Save the window as a PNG once it has painted, then quit.", "FILE"}}};
+       {kScreenshotOption, "Save the window as a PNG once it has painted, then quit.", "FILE"},
+       {kLanguageOption,
+        "Speak LANG: zh (Chinese, the default) or en (English), whatever KELVARO_LANG or the "
+        "language chosen in the window say.",
+        "LANG"}}};
 }
 
 QString appManPage() {
@@ -39,10 +81,15 @@ QString appManPage() {
   page.section(QStringLiteral("OPTIONS"));
   for (const manual::PositionalArgument& argument : line.arguments) page.argument(argument);
   for (const QCommandLineOption& option : manual::visibleOptions(line)) page.option(option);
+  page.section(QStringLiteral("ENVIRONMENT"));
+  page.entry(QStringLiteral("\\fB" ) + kLanguageVariable + QStringLiteral("\\fR"),
+             QStringLiteral("The interface's language, zh or en, when --lang names none. "
+                            "Without either, the language chosen in the title strip's menu "
+                            "(remembered in ~/.config/Kelvaro/kelvaro.conf), else Chinese."));
   page.section(QStringLiteral("FILES"));
   page.entry(QStringLiteral("\\fI/usr/share/kelvaro/docs/guide.html\\fR"),
              QStringLiteral("The user guide, found relative to the program: beside it, then "
-                            "in ../share/kelvaro/."));
+                            "in ../share/kelvaro/; guide.en.html beside it in English."));
   page.section(QStringLiteral("SEE ALSO"));
   page.reference(QStringLiteral("kelvaro-cli"), 1);
   return page.text();

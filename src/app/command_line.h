@@ -2,6 +2,7 @@
 // kelvaro(1) lists it. Qt adds --help and --version itself.
 #pragma once
 
+#include <QCommandLineParser>
 #include <QString>
 
 #include "manual/command_line.h"
@@ -10,10 +11,20 @@ namespace kelvaro::app {
 
 inline constexpr const char* kScreenshotOption = "screenshot";
 inline constexpr const char* kExitAfterFirstPaintOption = "exit-after-first-paint";
+inline constexpr const char* kLanguageOption = "lang";
+// The language when --lang does not name one; stronger than the choice made
+// in the window.
+inline constexpr const char* kLanguageVariable = "KELVARO_LANG";
 // `kelvaro --man` alone prints kelvaro(1); the build writes the page with it.
 inline constexpr const char* kManOption = "--man";
 
 manual::CommandLine appCommandLine();
+
+// Installs the texts of the language --lang, KELVARO_LANG or the remembered
+// choice names, strongest first; Chinese without any. False, after saying so
+// on stderr, when --lang names no language Kelvaro speaks; a KELVARO_LANG
+// that names none is ignored with a warning.
+bool speakChosenLanguage(const QCommandLineParser& parser);
 
 // kelvaro(1) in roff.
 QString appManPage();
