@@ -65,11 +65,20 @@ int main(int argc, char* argv[]) {
                        });
                      });
   }
-  shell.loadWindow(kelvaro::runtime::WindowId::Main, false);
+  std::vector<kelvaro::runtime::ControlId> steps;
+  if (parser.isSet(kelvaro::app::kPressOption)) {
+    const auto buttons = kelvaro::app::buttonsToPress(parser.value(kelvaro::app::kPressOption));
+    if (!buttons) return 2;
+    steps = *buttons;
+  }
   // "Open with" from a file manager: the picture as if chosen with the Mode B import button.
   if (const QStringList pictures = parser.positionalArguments(); !pictures.isEmpty()) {
     kelvaro::compose::importPath(shell.runtime(), kelvaro::compose::ImportTarget::Single,
                                  pictures.front());
   }
+  // Before the window shows: handlers pump events, and the first paint,
+  // which a screenshot waits for, must come after the last step.
+  for (const kelvaro::runtime::ControlId button : steps) shell.mainWindow().click(button);
+  shell.loadWindow(kelvaro::runtime::WindowId::Main, false);
   return QApplication::exec();
 }

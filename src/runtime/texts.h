@@ -59,6 +59,8 @@ inline constexpr const char* kUnknownLanguageOption =
     "kelvaro: --lang %1 names no language Kelvaro speaks (choose from: %2)";
 inline constexpr const char* kUnknownLanguageVariable =
     "kelvaro: KELVARO_LANG=%1 names no language Kelvaro speaks (choose from: %2); ignored";
+inline constexpr const char* kUnknownStep =
+    "kelvaro: --press: '%1' names no button (choose from: %2)";
 inline constexpr const char* kTranslationMissing =
     "kelvaro: the %1 texts are missing from this build; the interface stays Chinese";
 
