@@ -143,7 +143,7 @@ build icons</translation>
     </message>
     <message>
         <source>水平翻转</source>
-        <translation>Flip across</translation>
+        <translation>Upside down</translation>
     </message>
     <message>
         <source>降低亮度</source>
@@ -151,7 +151,7 @@ build icons</translation>
     </message>
     <message>
         <source>垂直翻转</source>
-        <translation>Flip over</translation>
+        <translation>Mirror</translation>
     </message>
     <message>
         <source>选择框</source>
