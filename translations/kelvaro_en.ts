@@ -143,7 +143,7 @@ build icons</translation>
     </message>
     <message>
         <source>水平翻转</source>
-        <translation>Upside down</translation>
+        <translation>Flip</translation>
     </message>
     <message>
         <source>降低亮度</source>

@@ -135,7 +135,7 @@ QString appManPage() {
   for (const manual::PositionalArgument& argument : line.arguments) page.argument(argument);
   for (const QCommandLineOption& option : manual::visibleOptions(line)) page.option(option);
   page.section(QStringLiteral("ENVIRONMENT"));
-  page.entry(QStringLiteral("\\fB" ) + kLanguageVariable + QStringLiteral("\\fR"),
+  page.entry(QStringLiteral("\\fB") + kLanguageVariable + QStringLiteral("\\fR"),
              QStringLiteral("The interface's language, zh or en, when --lang names none. "
                             "Without either, the language chosen in the title strip's menu "
                             "(remembered in ~/.config/Kelvaro/kelvaro.conf), else Chinese."));
