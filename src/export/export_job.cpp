@@ -11,6 +11,7 @@
 #include "export/output_layout.h"
 #include "runtime/files.h"
 #include "runtime/interrupts.h"
+#include "runtime/language.h"
 #include "runtime/texts.h"
 #include "variants/catalogue.h"
 
@@ -20,9 +21,7 @@ namespace {
 constexpr std::int32_t kModeBmpToBlp = 2;
 constexpr int kLastSlot = 28;
 
-QString tr(const char* text) {
-  return QString::fromUtf8(text);
-}
+using runtime::translated;
 
 QString blpFileName(const QString& stem) {
   return stem + QStringLiteral(".blp");
@@ -289,7 +288,7 @@ ExportReport runExportJob(runtime::Runtime& rt, const Converter& converter) {
   runtime::ExportState& names = rt.state().exportState;
   if (names.jobRunning) return report;
   names.jobRunning = true;
-  rt.board().setText(controls::kStatusBox, tr(texts::kStatusExportStart));
+  rt.board().setText(controls::kStatusBox, translated(texts::kStatusExportStart));
   report.confirmed = rt.showOpenDialog(controls::kSaveDialog) == 1;
   {
     const StagingGuard staging(names);
@@ -304,7 +303,7 @@ ExportReport runExportJob(runtime::Runtime& rt, const Converter& converter) {
   }
   names.folderMade = 0;
   names.jobRunning = false;
-  rt.board().setText(controls::kStatusBox, tr(closingStatus(report)));
+  rt.board().setText(controls::kStatusBox, translated(closingStatus(report)));
   // A stop was asked for (Ctrl-C, the window closing): no message to answer.
   const bool failed = report.folderError.has_value() || !report.failures.empty();
   if (failed && !report.stopped)

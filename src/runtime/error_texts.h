@@ -1,6 +1,6 @@
 // Every error code in the user's words: one table per enum, each row the
-// code, its English and its Chinese, and one lookup per enum. The Chinese is
-// what the message boxes show; the command line prints the English. The core
+// code, its English and its Chinese, and one lookup per enum. The message boxes
+// show the interface's language; the command line prints the English. The core
 // (bitmap, export/blp) keeps its codes and its developers' toString; the words
 // meant for the user are here.
 #pragma once
@@ -11,11 +11,10 @@
 #include "export/blp/blp_error.h"
 #include "export/blp/inspect.h"
 #include "runtime/files.h"
+#include "runtime/language.h"
 #include "runtime/problems.h"
 
 namespace kelvaro::runtime {
-
-enum class Language { Chinese, English };
 
 // One text in both languages.
 struct Words {
