@@ -19,7 +19,7 @@ inline constexpr const char* kAuxOpen = "打开辅助项目";
 inline constexpr const char* kAuxClose = "关闭辅助项目";
 
 inline constexpr const char* kPictureFilter =
-    "所有支持的图象类型|*.bmp;*.jpg;*.png|BMP图象(*.bmp)|*.bmp|JPG图象(*.jpg)|*.jpg|PNG图象(*.png)|"
+    "所有支持的图象类型|*.bmp;*.jpg;*.png;*.blp;*.tga|BMP图象(*.bmp)|*.bmp|JPG图象(*.jpg)|*.jpg|PNG图象(*.png)|"
     "*.png";
 inline constexpr const char* kSaveInitialName = "Warcraft3 Ico";
 

@@ -109,7 +109,7 @@ Result<std::span<const std::uint8_t>, BlpError> sharedJpegHeader(
 
 }  // namespace
 
-Result<DecodedBlp, BlpError> decodeBlp(std::span<const std::uint8_t> file) {
+Result<DecodedBlp, BlpError> decodeBlp(std::span<const std::uint8_t> file, int maxLevels) {
   auto header = checkHeader(file);
   if (!header) return fail(header.error());
   const Header& h = *header;
@@ -122,7 +122,7 @@ Result<DecodedBlp, BlpError> decodeBlp(std::span<const std::uint8_t> file) {
     shared = *s;
   }
   DecodedBlp out{h.content, h.alphaBits, h.width, h.height, {}};
-  for (int k = 0; k < h.levels; ++k) {
+  for (int k = 0; k < std::min(h.levels, maxLevels); ++k) {
     auto chunk = levelChunk(file, k);
     if (!chunk) return fail(chunk.error());
     if (chunk->size == 0) break;
