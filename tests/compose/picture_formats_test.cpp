@@ -13,6 +13,7 @@
 #include "blp_test_support.h"
 #include "compose/convert_image.h"
 #include "compose/import.h"
+#include "compose/tga_picture.h"
 #include "export/blp/blp_layout.h"
 #include "export/blp/encoder.h"
 #include "fixtures.h"
@@ -361,6 +362,10 @@ class PictureFormatsTest : public QObject {
     // Refused from the header alone: 16384 by 16384 at 4 bytes is 1 GiB.
     QTest::newRow("tga too large to decode")
         << tgaHeader(10, 16384, 16384, 32) + QByteArray(64, '\0')
+        << compose::ImportError::NeedsTooMuchMemory;
+    QTest::newRow("tga a row over the memory bound")
+        << tgaHeader(10, 8192, int(compose::kMaxTgaDecodedBytes / 4 / 8192) + 1, 32) +
+               QByteArray(64, '\0')
         << compose::ImportError::NeedsTooMuchMemory;
     QTest::newRow("tga too wide") << tgaHeader(2, 20000, 1, 24) + QByteArray(60000, '\0')
                                   << compose::ImportError::PictureTooLarge;
