@@ -138,6 +138,7 @@ struct Probe {
 
 Result<Probe, ImportError> probe(QIODevice& device) {
   if (device.size() == 0) return fail(ImportError::EmptyFile);
+  if (!device.seek(0)) return fail(ImportError::ReadFailed);
   const QByteArray start = device.peek(qint64(kTgaHeaderBytes));
   const auto format = formatOf(start);
   if (!format) return fail(ImportError::UnknownFormat);
