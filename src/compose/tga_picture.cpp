@@ -1,6 +1,7 @@
 #include "compose/tga_picture.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -70,8 +71,11 @@ struct StbFree {
 };
 
 // Rule: stb_image gives rows top-down, channels grey, grey and alpha, RGB or
-// RGBA; the stored order of a row's pixels may still run right to left.
-void toQRgb(const stbi_uc* row, int width, int channels, bool rightToLeft, QRgb* out) {
+// RGBA; the stored order of a row's pixels may still run right to left, and
+// a fourth (or second) channel is alpha only when the header counts
+// attribute bits, else the picture is opaque.
+void toQRgb(const stbi_uc* row, int width, int channels, bool rightToLeft, bool hasAlpha,
+            QRgb* out) {
   for (int x = 0; x < width; ++x) {
     const stbi_uc* p = row + std::size_t(rightToLeft ? width - 1 - x : x) * std::size_t(channels);
     switch (channels) {
@@ -79,13 +83,13 @@ void toQRgb(const stbi_uc* row, int width, int channels, bool rightToLeft, QRgb*
         out[x] = qRgb(p[0], p[0], p[0]);
         break;
       case 2:
-        out[x] = qRgba(p[0], p[0], p[0], p[1]);
+        out[x] = qRgba(p[0], p[0], p[0], hasAlpha ? p[1] : 255);
         break;
       case 3:
         out[x] = qRgb(p[0], p[1], p[2]);
         break;
       default:
-        out[x] = qRgba(p[0], p[1], p[2], p[3]);
+        out[x] = qRgba(p[0], p[1], p[2], hasAlpha ? p[3] : 255);
         break;
     }
   }
@@ -185,10 +189,14 @@ Result<QImage, ImportError> decodeTga(QIODevice& device, const TgaHeader& header
   const auto sink = makeRowSink(header.size(), kept);
   if (!sink) return fail(ImportError::NeedsTooMuchMemory);
   const bool rightToLeft = (header.descriptor & 0x10) != 0;
+  // Writers that leave the attribute bits unset tend to leave the fourth
+  // byte zero too: read as alpha, the picture would import black.
+  const bool hasAlpha = (header.descriptor & 0x0F) != 0;
   const std::size_t rowBytes = std::size_t(width) * std::size_t(channels);
   std::vector<QRgb> line(static_cast<std::size_t>(width));
   for (int y = 0; y < height; ++y) {
-    toQRgb(pixels.get() + std::size_t(y) * rowBytes, width, channels, rightToLeft, line.data());
+    toQRgb(pixels.get() + std::size_t(y) * rowBytes, width, channels, rightToLeft, hasAlpha,
+           line.data());
     sink->addPixels(y, line.data(), width);
   }
   return sink->take();

@@ -5,9 +5,10 @@
 // mapped with 8 or 16-bit indices into 8, 15, 16, 24 or 32-bit entries,
 // true colour of 15, 16, 24 or 32 bits, grey of 8 bits or 16 (grey and
 // alpha); rows bottom-up or top-down, left to right or right to left. 15 and
-// 16-bit colours are opaque; 32-bit ones carry alpha. Does not read: colour
-// maps whose first entry index is not 0, interleaved rows, pictures whose
-// decoded pixels would take more than kMaxTgaDecodedBytes.
+// 16-bit colours are opaque; 32-bit ones, and 16-bit grey, carry alpha when
+// the header counts attribute bits (else they are opaque). Does not read:
+// colour maps whose first entry index is not 0, interleaved rows, pictures
+// whose decoded pixels would take more than kMaxTgaDecodedBytes.
 #pragma once
 
 #include <QIODevice>

@@ -75,8 +75,7 @@ double psnr(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>&
 
 // The one BTN icon `make` wrote for `base` under `out`.
 QString btnIcon(const QString& out, const QString& base) {
-  const QStringList folders =
-      QDir(out).entryList({base + "_*"}, QDir::Dirs | QDir::NoDotAndDotDot);
+  const QStringList folders = QDir(out).entryList({base + "_*"}, QDir::Dirs | QDir::NoDotAndDotDot);
   return folders.size() == 1 ? out + "/" + folders.front() + "/BTN" + base + ".blp" : QString();
 }
 

@@ -80,9 +80,10 @@ QByteArray largestTga() {
   file[16] = 32;
   file[17] = 8;
   for (int y = 0; y < kHeight; ++y) {
-    const QByteArray bgra = (y / 512) % 2 ? QByteArray("\x20\x80\xE0\xFF", 4)
-                                          : QByteArray("\xE0\x40\x10\xFF", 4);
-    for (int packet = 0; packet < kWidth / 128; ++packet) file.append(char(0x80 | 127)).append(bgra);
+    const QByteArray bgra =
+        (y / 512) % 2 ? QByteArray("\x20\x80\xE0\xFF", 4) : QByteArray("\xE0\x40\x10\xFF", 4);
+    for (int packet = 0; packet < kWidth / 128; ++packet)
+      file.append(char(0x80 | 127)).append(bgra);
   }
   return file;
 }

@@ -110,7 +110,8 @@ QByteArray palettedBlp(const QImage& image, std::uint32_t alphaBits) {
       indices.push_back(std::uint8_t(at - palette.begin()));
       if (alphaBits == 0) continue;
       const std::size_t bit = indices.size() - 1;
-      alpha[bit * alphaBits / 8] |= std::uint8_t((qAlpha(c) >> (8 - alphaBits)) << (bit * alphaBits % 8));
+      alpha[bit * alphaBits / 8] |=
+          std::uint8_t((qAlpha(c) >> (8 - alphaBits)) << (bit * alphaBits % 8));
     }
   }
   if (palette.size() > 256) return {};
@@ -143,21 +144,23 @@ QByteArray jpegBlp(const QImage& image, std::uint32_t alphaBits) {
 }
 
 // An uncompressed or run-length (one raw packet a pixel) 24-bit TGA,
-// bottom-up, its rows stored right to left when asked.
-QByteArray tgaFile(const QImage& image, bool runLength, bool rightToLeft) {
+// bottom-up, its rows stored right to left when asked; at 32 bits with a
+// fourth byte of 0 that the header does not count as alpha.
+QByteArray tgaFile(const QImage& image, bool runLength, bool rightToLeft, int bits = 24) {
   QByteArray f(18, '\0');
   f[2] = char(runLength ? 10 : 2);
   f[12] = char(image.width() & 0xFF);
   f[13] = char(image.width() >> 8);
   f[14] = char(image.height() & 0xFF);
   f[15] = char(image.height() >> 8);
-  f[16] = 24;
+  f[16] = char(bits);
   f[17] = char(rightToLeft ? 0x10 : 0);
   for (int y = image.height() - 1; y >= 0; --y) {
     for (int i = 0; i < image.width(); ++i) {
       const QRgb c = image.pixel(rightToLeft ? image.width() - 1 - i : i, y);
       if (runLength) f.append('\0');
       f.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c)));
+      if (bits == 32) f.append('\0');
     }
   }
   return f;
@@ -292,11 +295,12 @@ class PictureFormatsTest : public QObject {
     if (python.isEmpty()) QSKIP("python3 with PIL (python3-pil) not found");
     QVERIFY(QDir(dir_.path()).mkpath("tga"));
     QProcess writer;
-    writer.start(python, {QStringLiteral(KELVARO_SOURCE_DIR "/tests/compose/tga_fixtures.py"),
-                          path("tga")});
+    writer.start(
+        python, {QStringLiteral(KELVARO_SOURCE_DIR "/tests/compose/tga_fixtures.py"), path("tga")});
     QVERIFY(writer.waitForFinished());
     QCOMPARE(writer.exitCode(), 0);
-    const QStringList names = QString::fromUtf8(writer.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList names =
+        QString::fromUtf8(writer.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(names.size(), 10);
     for (const QString& name : names) {
       const QString tga = path("tga/" + name + ".tga");
@@ -318,6 +322,8 @@ class PictureFormatsTest : public QObject {
     const QImage small = pattern({9, 4}, 1);
     QTest::newRow("right to left") << tgaFile(small, false, true) << small << QSize();
     QTest::newRow("run-length, right to left") << tgaFile(small, true, true) << small << QSize();
+    QTest::newRow("32 bits without attribute bits")
+        << tgaFile(small, false, false, 32) << small << QSize();
     const QImage wide = pattern({2048, 6}, 1);
     QTest::newRow("kept reduced") << tgaFile(wide, true, false) << wide << QSize(64, 64);
   }
@@ -370,8 +376,7 @@ class PictureFormatsTest : public QObject {
     QTest::newRow("tga too wide") << tgaHeader(2, 20000, 1, 24) + QByteArray(60000, '\0')
                                   << compose::ImportError::PictureTooLarge;
     QTest::newRow("tga colour map from entry 1")
-        << tgaHeader(1, 2, 2, 8, 4, 1) + QByteArray(16, '\1')
-        << compose::ImportError::DecodeFailed;
+        << tgaHeader(1, 2, 2, 8, 4, 1) + QByteArray(16, '\1') << compose::ImportError::DecodeFailed;
   }
   void refusesBrokenFiles() {
     QFETCH(QByteArray, bytes);
