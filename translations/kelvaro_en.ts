@@ -238,8 +238,8 @@ build icons</translation>
         <translation>Hide levels</translation>
     </message>
     <message>
-        <source>所有支持的图象类型|*.bmp;*.jpg;*.png|BMP图象(*.bmp)|*.bmp|JPG图象(*.jpg)|*.jpg|PNG图象(*.png)|*.png</source>
-        <translation>All supported pictures|*.bmp;*.jpg;*.png|BMP pictures|*.bmp|JPG pictures|*.jpg|PNG pictures|*.png</translation>
+        <source>所有支持的图象类型|*.bmp;*.jpg;*.png;*.blp;*.tga|BMP图象(*.bmp)|*.bmp|JPG图象(*.jpg)|*.jpg|PNG图象(*.png)|*.png</source>
+        <translation>All supported pictures|*.bmp;*.jpg;*.png;*.blp;*.tga|BMP pictures|*.bmp|JPG pictures|*.jpg|PNG pictures|*.png</translation>
     </message>
     <message>
         <source> 帮 助</source>

@@ -1,6 +1,6 @@
-// Arbitrary bytes through the import's converter: signature sniffing, the
-// BMP, JPEG and PNG readers at their own size and reduced, the size and
-// completeness checks and the 24-bit writer. Every result must be refused
+// Arbitrary bytes through the import's converter: signature sniffing and the
+// TGA header guess, the BMP, JPEG, PNG, BLP and TGA readers at their own size
+// and reduced, the size and completeness checks and the 24-bit writer. Every result must be refused
 // cleanly or be a sound 24-bit picture.
 #include <QCoreApplication>
 #include <cstdint>

@@ -84,7 +84,7 @@ Result<std::vector<std::uint8_t>, QString> encode(const EncodeAt& encodeAt, int 
 
 CommandLine convertCommandLine() {
   return {
-      {{"IN", "picture to convert (BMP, JPEG or PNG)"}, {"OUT.blp", "BLP file to write"}},
+      {{"IN", "picture to convert (BMP, JPEG, PNG, BLP or TGA)"}, {"OUT.blp", "BLP file to write"}},
       {{"quality",
         QStringLiteral("JPEG quality 0..100 (default %1).").arg(exporting::kDefaultQuality), "Q",
         QString::number(exporting::kDefaultQuality)},

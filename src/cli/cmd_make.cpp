@@ -257,7 +257,7 @@ bool prepareOutputDir(const QString& dir, int* exitCode) {
 
 CommandLine makeCommandLine() {
   CommandLine line;
-  line.arguments = {{"PICTURE", "pictures to make icons of (BMP, JPEG or PNG)", "PICTURE..."}};
+  line.arguments = {{"PICTURE", "pictures to make icons of (BMP, JPEG, PNG, BLP or TGA)", "PICTURE..."}};
   line.options << QCommandLineOption({"o", "output"},
                                      "Folder that receives one folder per picture.", "DIR");
   line.options << recipeOptions();

@@ -28,7 +28,7 @@ std::vector<const variants::IconVariant*> previewKinds() {
 }  // namespace
 
 CommandLine previewsCommandLine() {
-  return {{{"PICTURE", "picture to make previews of (BMP, JPEG or PNG)"},
+  return {{{"PICTURE", "picture to make previews of (BMP, JPEG, PNG, BLP or TGA)"},
            {"OUTDIR", "folder that receives one PNG file per preview"}},
           recipeOptions()};
 }

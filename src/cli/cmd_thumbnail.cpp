@@ -1,17 +1,16 @@
 // kelvaro-cli thumbnail -s SIZE IN OUT.png: what a file manager shows for a
-// BLP file (kelvaro.thumbnailer runs it), or for any picture the import reads.
+// BLP file (kelvaro.thumbnailer runs it), or for any picture the import reads,
+// read by the import's own path.
 //
 // The one command that replaces its output without --force: the file manager
 // hands it a temporary path of its own to fill. It still writes nothing but
 // OUT.png, through a temporary name, and refuses to write over IN.
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "compose/convert_image.h"
-#include "export/blp/decoder.h"
 #include "runtime/error_texts.h"
 
 namespace kelvaro::cli {
@@ -22,31 +21,13 @@ constexpr int kMaxThumbnailSize = 4096;
 
 constexpr auto kEnglish = runtime::Language::English;
 
-// Rule: BLP files are told apart by their first bytes, as the import tells
-// the other formats apart, never by the file name.
-bool startsAsBlp(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray start = file.read(4);
-  return start == "BLP1" || start == "BLP2";
-}
-
-// Level 0 of a BLP file with its alpha, or any other picture as the import
-// reads it (composed over black).
+// A BLP file keeps its alpha (file managers show transparency); any other
+// picture comes as the import keeps it for a canvas of the thumbnail's size,
+// so a huge picture is decoded reduced.
 Result<QImage, QString> readThumbnailSource(const QString& path, int size) {
-  if (startsAsBlp(path)) {
-    const auto file = runtime::readWholeFile(path);
-    if (!file) return fail(runtime::describe(file.error(), kEnglish));
-    auto decoded = blp::decodeBlp(*file);
-    if (!decoded) return fail(runtime::words(decoded.error(), kEnglish));
-    return mipImage(decoded->mips.front(), decoded->alphaBits > 0);
-  }
-  // Kept no larger than the thumbnail needs: a huge picture is decoded reduced.
-  auto bitmap = compose::convertImageFile(path, QSize(size, size));
-  if (!bitmap) return fail(runtime::words(bitmap.error(), kEnglish));
-  const QImage image = runtime::decodePicture(*bitmap);
-  if (image.isNull()) return fail(QStringLiteral("the converted picture does not decode"));
-  return image;
+  auto image = compose::readPictureKeepingAlpha(path, QSize(size, size));
+  if (!image) return fail(runtime::words(image.error(), kEnglish));
+  return std::move(image).value();
 }
 
 bool sameFile(const QString& a, const QString& b) {
@@ -58,7 +39,7 @@ bool sameFile(const QString& a, const QString& b) {
 }  // namespace
 
 CommandLine thumbnailCommandLine() {
-  return {{{"IN", "BLP file or picture (BMP, JPEG or PNG)"},
+  return {{{"IN", "picture (BMP, JPEG, PNG, BLP or TGA)"},
            {"OUT.png", "PNG file to write; replaced when it exists"}},
           {{{"s", "size"},
             QStringLiteral("Fit the thumbnail in SIZE by SIZE pixels, 1 to %1, keeping its "

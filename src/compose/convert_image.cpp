@@ -7,11 +7,13 @@
 #include <initializer_list>
 
 #include "bitmap/bmp_file.h"
+#include "compose/blp_picture.h"
 #include "compose/bmp_stream.h"
 #include "compose/jpeg_decode.h"
 #include "compose/kept_size.h"
 #include "compose/png_stream.h"
 #include "compose/row_sink.h"
+#include "compose/tga_picture.h"
 #include "runtime/files.h"
 #include "runtime/quiet_decoding.h"
 
@@ -22,9 +24,15 @@ namespace {
 // large picture out of memory.
 constexpr int kStripRows = 64;
 
-enum class Format { Bmp, Jpeg, Png };
+enum class Format { Bmp, Jpeg, Png, Blp, Tga };
 
-// The three formats the import offers, by their signatures.
+std::span<const std::uint8_t> bytesOf(const QByteArray& data) {
+  return {reinterpret_cast<const std::uint8_t*>(data.constData()),
+          static_cast<std::size_t>(data.size())};
+}
+
+// The formats the import offers, by their signatures; TGA, which has none,
+// only when no signature matched and its header is plausible.
 std::optional<Format> formatOf(const QByteArray& start) {
   auto startsWith = [&](std::initializer_list<std::uint8_t> magic) {
     return start.size() >= qsizetype(magic.size()) &&
@@ -34,6 +42,8 @@ std::optional<Format> formatOf(const QByteArray& start) {
   if (startsWith({'B', 'M'})) return Format::Bmp;
   if (startsWith({0xFF, 0xD8, 0xFF})) return Format::Jpeg;
   if (startsWith({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return Format::Png;
+  if (startsAsBlp(bytesOf(start))) return Format::Blp;
+  if (readTgaHeader(bytesOf(start))) return Format::Tga;
   return std::nullopt;
 }
 
@@ -123,40 +133,56 @@ struct Probe {
   Format format;
   QSize size;                       // as shown
   std::optional<BmpLayout> layout;  // BMP only
+  std::optional<TgaHeader> tga;     // TGA only
 };
 
 Result<Probe, ImportError> probe(QIODevice& device) {
   if (device.size() == 0) return fail(ImportError::EmptyFile);
-  const auto format = formatOf(device.peek(8));
+  if (!device.seek(0)) return fail(ImportError::ReadFailed);
+  const QByteArray start = device.peek(qint64(kTgaHeaderBytes));
+  const auto format = formatOf(start);
   if (!format) return fail(ImportError::UnknownFormat);
   switch (*format) {
     case Format::Bmp: {
       auto layout = readBmpLayout(device);
       if (!layout) return fail(layout.error());
-      return Probe{*format, layout->size, *layout};
+      return Probe{*format, layout->size, *layout, std::nullopt};
     }
     case Format::Png: {
       auto size = readPngSize(device);
       if (!size) return fail(size.error());
-      return Probe{*format, *size, std::nullopt};
+      return Probe{*format, *size, std::nullopt, std::nullopt};
+    }
+    case Format::Blp: {
+      auto size = readBlpSize(device);
+      if (!size) return fail(size.error());
+      return Probe{*format, *size, std::nullopt, std::nullopt};
+    }
+    case Format::Tga: {
+      const auto header = readTgaHeader(bytesOf(start));
+      return Probe{*format, header->size(), std::nullopt, header};
     }
     case Format::Jpeg:
       break;
   }
   auto header = readJpegHeader(device);
   if (!header) return fail(header.error());
-  return Probe{*format, header->shown(), std::nullopt};
+  return Probe{*format, header->shown(), std::nullopt, std::nullopt};
 }
 
 // Whether the file holds all of the picture's data, where the file's frame
-// tells (JPEG's decoder tells while decoding).
+// tells (JPEG's decoder tells while decoding, BLP's header told already), and
+// for TGA, which is decoded whole, whether that fits the memory allowed.
 std::optional<ImportError> checkComplete(QIODevice& device, const Probe& probe) {
   switch (probe.format) {
     case Format::Bmp:
       return checkBmpComplete(device, *probe.layout);
     case Format::Png:
       return checkPngComplete(device);
+    case Format::Tga:
+      return checkTga(*probe.tga, device.size());
     case Format::Jpeg:
+    case Format::Blp:
       break;
   }
   return std::nullopt;
@@ -174,11 +200,21 @@ Result<QImage, ImportError> decodeWithQt(QIODevice& device, const Probe& probe) 
   return image;
 }
 
+// A BLP's level 0 is decoded whole (at most 4096 pixels a side), then kept
+// as any picture in memory is.
+Result<QImage, ImportError> decodeBlpKept(QIODevice& device, QSize kept) {
+  auto image = readBlp(device);
+  if (!image || image->size() == kept) return image;
+  return reduceImage(*image, kept);
+}
+
 Result<QImage, ImportError> decode(QIODevice& device, const Probe& probe, QSize kept) {
   if (probe.format == Format::Jpeg) {
     if (!device.seek(0)) return fail(ImportError::ReadFailed);
     return decodeJpeg(device, kept);
   }
+  if (probe.format == Format::Blp) return decodeBlpKept(device, kept);
+  if (probe.format == Format::Tga) return decodeTga(device, *probe.tga, kept);
   if (kept == probe.size) return decodeWithQt(device, probe);
   if (probe.format == Format::Png) return decodePngReduced(device, kept);
   return decodeBmpReduced(device, *probe.layout, kept);
@@ -237,6 +273,21 @@ Result<runtime::Bytes, ImportError> convertImage(const QImage& image, std::optio
   const auto reduced = reduceImage(image, kept);
   if (!reduced) return fail(reduced.error());
   return encodeOverBlack(*reduced);
+}
+
+Result<QImage, ImportError> readPictureKeepingAlpha(const QString& sourcePath,
+                                                    std::optional<QSize> canvas) {
+  auto file = openPicture(sourcePath);
+  if (!file) return fail(file.error());
+  const runtime::QuietDecoding quiet;
+  const auto found = probe(**file);
+  if (!found) return fail(found.error());
+  if (found->format == Format::Blp) return readBlp(**file);
+  auto bitmap = convertDevice(**file, canvas, kMaxPictureSide);
+  if (!bitmap) return fail(bitmap.error());
+  QImage image = runtime::decodePicture(*bitmap);
+  if (image.isNull()) return fail(ImportError::DecodeFailed);
+  return image;
 }
 
 Result<QSize, ImportError> readPictureSize(const QString& sourcePath) {

@@ -56,7 +56,8 @@ constexpr Row<ImportError> kImportWords[] = {
   {ImportError::ReadFailed,         {"cannot read the file",                                      "无法读取文件"}},
   {ImportError::FileTooLarge,       {"file too large",                                            "文件过大"}},
   {ImportError::EmptyFile,          {"empty file",                                                "文件为空"}},
-  {ImportError::UnknownFormat,      {"not a BMP, JPEG or PNG picture",                            "不是 BMP、JPG 或 PNG 图象"}},
+  {ImportError::UnknownFormat,      {"not a BMP, JPEG, PNG, BLP or TGA picture",                  "不是 BMP、JPG、PNG、BLP 或 TGA 图象"}},
+  {ImportError::UnsupportedBlp,     {"a BLP texture of a kind not read (only BLP1 up to %1 pixels a side)", "不支持此种 BLP 纹理（只读取每边不超过 %1 像素的 BLP1）"}},
   {ImportError::BadHeader,          {"the picture's size cannot be read",                         "图象文件头已损坏，无法读出图象尺寸"}},
   {ImportError::PictureTooLarge,    {"picture larger than %1 pixels on a side",                   "图象过大（每边最多 %1 像素）"}},
   {ImportError::DecodeFailed,       {"corrupt picture data",                                      "图象数据已损坏"}},
@@ -191,7 +192,9 @@ QString words(FileErrorCode code, Language language) {
 
 QString words(ImportError code, Language language) {
   const QString text = lookUp(kImportWords, code, language);
-  return code == ImportError::PictureTooLarge ? text.arg(kMaxPictureSide) : text;
+  if (code == ImportError::PictureTooLarge) return text.arg(kMaxPictureSide);
+  if (code == ImportError::UnsupportedBlp) return text.arg(blp::kMaxDimension);
+  return text;
 }
 
 QString words(ExportErrorCode code, Language language) {

@@ -21,7 +21,8 @@ enum class ImportError {
   ReadFailed,
   FileTooLarge,  // more bytes than any acceptable picture file has
   EmptyFile,
-  UnknownFormat,       // not a BMP, JPEG or PNG file
+  UnknownFormat,       // not a BMP, JPEG, PNG, BLP or TGA file
+  UnsupportedBlp,      // a BLP0 or BLP2 file, or a BLP1 over blp::kMaxDimension on a side
   BadHeader,           // the picture's size cannot be read
   PictureTooLarge,     // a side over kMaxPictureSide pixels
   DecodeFailed,        // corrupt picture data

@@ -24,7 +24,7 @@ inline constexpr const char* kAuxClose = QT_TRANSLATE_NOOP("Kelvaro", "关闭辅
 
 inline constexpr const char* kPictureFilter = QT_TRANSLATE_NOOP(
     "Kelvaro",
-    "所有支持的图象类型|*.bmp;*.jpg;*.png|BMP图象(*.bmp)|*.bmp|JPG图象(*.jpg)|*.jpg|PNG图象(*.png)|"
+    "所有支持的图象类型|*.bmp;*.jpg;*.png;*.blp;*.tga|BMP图象(*.bmp)|*.bmp|JPG图象(*.jpg)|*.jpg|PNG图象(*.png)|"
     "*.png");
 inline constexpr const char* kSaveInitialName = "Warcraft3 Ico";
 

@@ -1,8 +1,9 @@
 // The memory bound of the import: kelvaro-cli make on the largest picture we
 // accept, a 16384 by 16384 PNG of 1 bit a pixel (66 KB on disk, over 1 GB as
 // Qt's reader would decode it for us), keeps its peak resident set within
-// 300 MB. A correctness bound, measured on a child process (its ru_maxrss),
-// not a timing.
+// 300 MB; so does the largest TGA, which stb_image decodes whole. A
+// correctness bound, measured on a child process (its ru_maxrss), not a
+// timing.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -14,6 +15,8 @@
 #include <QTest>
 #include <cstring>
 #include <vector>
+
+#include "compose/tga_picture.h"
 
 extern char** environ;
 
@@ -62,6 +65,29 @@ QImage largestMonoPicture() {
   return image;
 }
 
+// A run-length TGA of 32-bit pixels whose decoded pixels take exactly
+// kMaxTgaDecodedBytes: 8192 pixels wide, bands of two colours, each row 64
+// packets of 128 equal pixels (1.3 MB on disk).
+QByteArray largestTga() {
+  constexpr int kWidth = 8192;
+  constexpr int kHeight = int(kelvaro::compose::kMaxTgaDecodedBytes / 4 / kWidth);
+  QByteArray file(18, '\0');
+  file[2] = 10;
+  file[12] = char(kWidth & 0xFF);
+  file[13] = char(kWidth >> 8);
+  file[14] = char(kHeight & 0xFF);
+  file[15] = char(kHeight >> 8);
+  file[16] = 32;
+  file[17] = 8;
+  for (int y = 0; y < kHeight; ++y) {
+    const QByteArray bgra =
+        (y / 512) % 2 ? QByteArray("\x20\x80\xE0\xFF", 4) : QByteArray("\xE0\x40\x10\xFF", 4);
+    for (int packet = 0; packet < kWidth / 128; ++packet)
+      file.append(char(0x80 | 127)).append(bgra);
+  }
+  return file;
+}
+
 }  // namespace
 
 class MemoryTest : public QObject {
@@ -73,6 +99,20 @@ class MemoryTest : public QObject {
     QVERIFY(dir.isValid());
     const QString picture = dir.filePath("largest.png");
     QVERIFY(QImageWriter(picture, "png").write(largestMonoPicture()));
+    const Finished run = runCli({"make", picture, "-o", dir.path(), "--kinds", "type"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.peakKiB <= kBudgetKiB,
+             qPrintable(QStringLiteral("peak resident set %1 MB").arg(run.peakKiB / 1024)));
+  }
+  void largestTgaIsMadeWithinTheBudget() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString picture = dir.filePath("largest.tga");
+    QFile file(picture);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray bytes = largestTga();
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
     const Finished run = runCli({"make", picture, "-o", dir.path(), "--kinds", "type"});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.peakKiB <= kBudgetKiB,

@@ -136,12 +136,12 @@ Result<Mip, BlpError> decodeLevel(std::span<const std::uint8_t> file, const Prep
 
 }  // namespace
 
-Result<DecodedBlp, BlpError> decodeBlp(std::span<const std::uint8_t> file) {
+Result<DecodedBlp, BlpError> decodeBlp(std::span<const std::uint8_t> file, int maxLevels) {
   auto prepared = prepare(file);
   if (!prepared) return fail(prepared.error());
   const Header& h = prepared->header;
   DecodedBlp out{h.content, h.alphaBits, h.width, h.height, {}};
-  for (int k = 0; k < h.levels; ++k) {
+  for (int k = 0; k < std::min(h.levels, maxLevels); ++k) {
     auto chunk = levelChunk(file, k);
     if (!chunk) return fail(chunk.error());
     if (chunk->size == 0) break;

@@ -29,8 +29,9 @@ struct DecodedBlp {
 };
 
 // Every offset and size is checked against the file before use; allocations are bounded by
-// kMaxDimension per side.
-Result<DecodedBlp, BlpError> decodeBlp(std::span<const std::uint8_t> file);
+// kMaxDimension per side. At most `maxLevels` levels are decoded, and the chunks of the
+// others are not looked at: a reader that wants level 0 alone may pass the file cut after it.
+Result<DecodedBlp, BlpError> decodeBlp(std::span<const std::uint8_t> file, int maxLevels = 16);
 
 // Level `level` alone, checked as decodeBlp checks it: a level past the header's chain or
 // with size 0 is BadHeader.
