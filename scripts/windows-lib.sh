@@ -10,6 +10,7 @@
 WINDOWS_BUILD="$ROOT/build-windows"
 WINDOWS_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/kelvaro/windows"
 WINDOWS_TOOLCHAIN="$ROOT/cmake/mingw-w64.cmake"
+MINGW_TRIPLET=x86_64-w64-mingw32
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
   nasm wine64 wine dpkg-dev libgtest-dev
@@ -50,21 +51,36 @@ CONF
   if [ -z "$(find "$apt/lists" -maxdepth 1 -name '*Sources*' -mtime -1 2>/dev/null)" ]; then
     step "windows: reading source lists (private apt configuration in $apt)"
     apt-get update -qq
+    rm -rf "$apt/versions"
   fi
 }
 
-# The version apt would fetch of source package $1.
+# The newest version of source package $1 that the archive still serves: a
+# mirror may list a security update whose files it does not hold. Remembered
+# until the lists are next read.
 windows_source_version() {
-  apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -V | tail -1
+  local memo="$WINDOWS_BUILD/apt/versions/$1" version dsc
+  if [ ! -s "$memo" ]; then
+    mkdir -p "$(dirname "$memo")"
+    for version in $(apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -uVr); do
+      dsc="$(apt-get source --print-uris -qq "$1=$version" | sed -n "s/^'\([^']*\.dsc\)'.*/\1/p")"
+      if [ -n "$dsc" ] && curl -sfI -o /dev/null "$dsc"; then
+        echo "$version" >"$memo"
+        break
+      fi
+    done
+  fi
+  [ -s "$memo" ] || { echo "no version of $1 can be fetched" >&2; return 1; }
+  cat "$memo"
 }
 
-# Unpacks source package $1 into $2 (replacing an earlier unpack).
+# Unpacks source package $1 at version $3 into $2 (replacing an earlier unpack).
 windows_fetch_source() {
-  local package="$1" into="$2" work
+  local package="$1" into="$2" version="$3" work
   work="$WINDOWS_BUILD/sources/$package"
   rm -rf "$work" "$into"
   mkdir -p "$work"
-  (cd "$work" && apt-get source -qq --download-only "$package" 2>&1 | grep -v '^W: Download is performed unsandboxed' || true)
+  (cd "$work" && apt-get source -qq --download-only "$package=$version" 2>&1 | grep -v '^W: Download is performed unsandboxed' || true)
   dpkg-source --no-check -x -q "$work"/*.dsc "$into" >/dev/null
 }
 
@@ -75,13 +91,44 @@ windows_jpeg() {
   prefix="$WINDOWS_CACHE/libjpeg-turbo-$version"
   if [ ! -f "$prefix/lib/libjpeg.a" ]; then
     step "windows: building libjpeg-turbo $version (cached in $prefix)"
-    windows_fetch_source libjpeg-turbo "$WINDOWS_BUILD/sources/libjpeg-turbo-src"
+    windows_fetch_source libjpeg-turbo "$WINDOWS_BUILD/sources/libjpeg-turbo-src" "$version"
     cmake -S "$WINDOWS_BUILD/sources/libjpeg-turbo-src" -B "$WINDOWS_BUILD/libjpeg-turbo" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
       -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF \
       -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
     cmake --build "$WINDOWS_BUILD/libjpeg-turbo" >/dev/null
     cmake --install "$WINDOWS_BUILD/libjpeg-turbo" >/dev/null
+  fi
+  WINDOWS_PREFIXES+=("$prefix")
+}
+
+# zlib and libpng from Debian's sources, static, into one prefix in the cache
+# (keyed by both versions): the import reads PNG through libpng directly.
+windows_png() {
+  local zlib_version png_version prefix src
+  zlib_version="$(windows_source_version zlib)"
+  png_version="$(windows_source_version libpng1.6)"
+  prefix="$WINDOWS_CACHE/libpng-$png_version-zlib-$zlib_version"
+  if [ ! -f "$prefix/lib/libpng16.a" ]; then
+    step "windows: building zlib $zlib_version and libpng $png_version (cached in $prefix)"
+    src="$WINDOWS_BUILD/sources/zlib-src"
+    windows_fetch_source zlib "$src" "$zlib_version"
+    # The static library alone, under the name the linker and FindZLIB look for.
+    cmake -S "$src" -B "$WINDOWS_BUILD/zlib" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$WINDOWS_BUILD/zlib" --target zlibstatic >/dev/null
+    mkdir -p "$prefix/include" "$prefix/lib"
+    cp "$src/zlib.h" "$WINDOWS_BUILD/zlib/zconf.h" "$prefix/include/"
+    cp "$WINDOWS_BUILD/zlib/libzlibstatic.a" "$prefix/lib/libz.a"
+    src="$WINDOWS_BUILD/sources/libpng-src"
+    windows_fetch_source libpng1.6 "$src" "$png_version"
+    cmake -S "$src" -B "$WINDOWS_BUILD/libpng" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
+      -DKELVARO_WINDOWS_PREFIX="$prefix" \
+      -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+      -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+    cmake --build "$WINDOWS_BUILD/libpng" >/dev/null
+    cmake --install "$WINDOWS_BUILD/libpng" >/dev/null
   fi
   WINDOWS_PREFIXES+=("$prefix")
 }
