@@ -32,13 +32,8 @@ Shell::Shell(runtime::Dialogs* dialogs, runtime::MessageBoxes* messages, runtime
 // Every event loop ends, the export's pump included, so the export sees the
 // signal at its next kind and unwinds before exec() returns.
 void Shell::watchInterrupts() {
-  const int wakeups = runtime::interrupts::wakeupFd();
-  if (wakeups < 0) return;
-  interrupts_ = std::make_unique<QSocketNotifier>(wakeups, QSocketNotifier::Read);
-  QObject::connect(interrupts_.get(), &QSocketNotifier::activated, [] {
-    runtime::interrupts::drainWakeups();
-    QCoreApplication::exit(runtime::interrupts::exitStatus());
-  });
+  interrupts_ = std::make_unique<runtime::interrupts::StopNotifier>(
+      [] { QCoreApplication::exit(runtime::interrupts::exitStatus()); });
 }
 
 Shell::~Shell() {

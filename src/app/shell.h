@@ -5,10 +5,10 @@
 #include "app/help_window.h"
 #include "app/main_window.h"
 #include "app/qt_services.h"
+#include "runtime/interrupt_notifier.h"
 #include "runtime/offscreen.h"
 
 #include <QPointer>
-#include <QSocketNotifier>
 
 #include <memory>
 
@@ -47,7 +47,7 @@ class Shell final : public runtime::WindowHost {
   std::unique_ptr<runtime::Runtime> runtime_;
   std::unique_ptr<MainWindow> main_;
   QPointer<HelpWindow> help_;
-  std::unique_ptr<QSocketNotifier> interrupts_;
+  std::unique_ptr<runtime::interrupts::StopNotifier> interrupts_;
 };
 
 }  // namespace kelvaro::app

@@ -91,8 +91,10 @@ int main(int argc, char* argv[]) {
   // the work to stop at its next check.
   kelvaro::runtime::interrupts::install();
   // A closed reader of our output (make ... | head -1) ends the writes, not
-  // the process in the middle of a picture.
+  // the process in the middle of a picture. (Windows has no such signal.)
+#ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);
+#endif
   // No display needed: scripts, CI and ssh sessions run it as they are.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // The offscreen platform's notes (no XDG_RUNTIME_DIR and the like) are noise here.

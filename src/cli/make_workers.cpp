@@ -1,14 +1,18 @@
 #include "cli/make_workers.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
+#endif
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QProcess>
-#include <QSocketNotifier>
 #include <cerrno>
 #include <cstdio>
 #include <deque>
@@ -18,6 +22,7 @@
 #include "cli/cli_support.h"
 #include "export/export_job.h"
 #include "runtime/files.h"
+#include "runtime/interrupt_notifier.h"
 #include "runtime/interrupts.h"
 
 namespace kelvaro::cli {
@@ -53,14 +58,7 @@ class WorkerPool {
       : queue_(pictures.begin(), pictures.end()), arguments_(arguments), outputDir_(outputDir) {}
 
   int run(int workerCount) {
-    std::optional<QSocketNotifier> wakeups;
-    if (interrupts::wakeupFd() >= 0) {
-      wakeups.emplace(interrupts::wakeupFd(), QSocketNotifier::Read);
-      QObject::connect(&*wakeups, &QSocketNotifier::activated, [this] {
-        interrupts::drainWakeups();
-        stopAll();
-      });
-    }
+    const interrupts::StopNotifier wakeups([this] { stopAll(); });
     for (int w = 0; w < workerCount && !queue_.empty(); ++w) start();
     if (interrupts::stopRequested()) stopAll();
     if (running_ > 0) loop_.exec();
@@ -152,11 +150,16 @@ class WorkerPool {
 
   // Rule: on a signal no picture is handed out any more; each worker gets the
   // signal too (when it was sent to us alone) and stops at its next check.
+  // Windows gives a console's Ctrl-C and close to every process attached to
+  // it, the workers included; one that missed it ends after its picture,
+  // its input closed.
   void stopAll() {
     queue_.clear();
     for (Worker& worker : workers_) {
       if (worker.ended) continue;
+#ifndef _WIN32
       if (worker.pid > 0) ::kill(static_cast<pid_t>(worker.pid), interrupts::caughtSignal());
+#endif
       worker.process.closeWriteChannel();
     }
   }
@@ -176,6 +179,13 @@ std::optional<QString> nextPicture(QByteArray& pending) {
   while (true) {
     if (std::optional<QString> picture = takeRecord(pending)) return picture;
     if (interrupts::stopRequested()) return std::nullopt;
+#ifdef _WIN32
+    // No poll() on a pipe: the read blocks until a picture comes or the
+    // parent, stopping too, closes our input.
+    char chunk[4096];
+    const int n = ::_read(0, chunk, sizeof chunk);
+    if (interrupts::stopRequested() || n <= 0) return std::nullopt;
+#else
     pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {interrupts::wakeupFd(), POLLIN, 0}};
     if (::poll(waits, 2, -1) < 0 && errno != EINTR) return std::nullopt;
     if (interrupts::stopRequested()) return std::nullopt;
@@ -184,6 +194,7 @@ std::optional<QString> nextPicture(QByteArray& pending) {
     const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return std::nullopt;
+#endif
     pending.append(chunk, n);
   }
 }
@@ -208,6 +219,11 @@ int makeInWorkers(const QStringList& pictures, int workerCount, const QStringLis
 }
 
 int serveAsWorker(const MakePicture& make) {
+#ifdef _WIN32
+  // Records are bytes: no newline or end-of-file translation.
+  ::_setmode(0, _O_BINARY);
+  ::_setmode(1, _O_BINARY);
+#endif
   QByteArray pending;
   while (const std::optional<QString> picture = nextPicture(pending)) {
     const PictureOutcome outcome = make(*picture);

@@ -13,7 +13,11 @@
 #include <optional>
 #include <string>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +26,37 @@
 namespace kelvaro::runtime {
 namespace {
 
+#ifdef _WIN32
+// The system's words for the last failed call, with the code our words
+// need: Windows says "exists" in two ways, for files and for folders.
+FileError lastWindowsError(FileErrorCode code) {
+  const DWORD error = ::GetLastError();
+  if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+    return FileError{FileErrorCode::AlreadyExists, {}};
+  wchar_t* words = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
+  QString reason = length > 0 ? QString::fromWCharArray(words, length).trimmed()
+                              : QStringLiteral("error %1").arg(error);
+  ::LocalFree(words);
+  return FileError{code, reason};
+}
+
+// Paths as the wide-character calls take them: Unicode names pass
+// untouched, which the local 8-bit code page would not do.
+std::wstring widePath(const QString& path) {
+  return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdWString();
+}
+
+// Without MOVEFILE_REPLACE_EXISTING the move fails when anything, file or
+// folder, is at `to`; both sides are in one folder, so it is a rename.
+Result<Done, FileError> moveOnWindows(const QString& from, const QString& to, bool replace) {
+  const DWORD flags = replace ? MOVEFILE_REPLACE_EXISTING : 0;
+  if (::MoveFileExW(widePath(from).c_str(), widePath(to).c_str(), flags)) return Done{};
+  return fail(lastWindowsError(FileErrorCode::RenameFailed));
+}
+#else
 FileError withErrno(FileErrorCode code) {
   return FileError{code, QString::fromLocal8Bit(std::strerror(errno))};
 }
@@ -29,15 +64,12 @@ FileError withErrno(FileErrorCode code) {
 // Moves the finished temporary file to `path` without ever replacing a file
 // that appeared there meanwhile (link fails when the target exists).
 bool renameNoReplace(const QString& from, const QString& to) {
-#ifndef _WIN32
   const QByteArray src = QFile::encodeName(from), dst = QFile::encodeName(to);
   if (::link(src.constData(), dst.constData()) != 0) return false;
   ::unlink(src.constData());
   return true;
-#else
-  return QFile::rename(from, to);  // refuses an existing target
-#endif
 }
+#endif
 
 // Temporary files are private (0600); a finished output gets the permissions
 // a plainly created file would have (0666 less the umask).
@@ -134,6 +166,10 @@ Result<Done, FileError> writeFileSafely(const QString& path, std::span<const std
   }
   giveUsualPermissions(temp);
   temp.close();
+#ifdef _WIN32
+  auto moved = moveOnWindows(temp.fileName(), path, replace);
+  if (!moved) return moved;
+#else
   if (replace) {
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(temp.fileName()).toStdString(),
@@ -145,6 +181,7 @@ Result<Done, FileError> writeFileSafely(const QString& path, std::span<const std
         withErrno(errno == EEXIST ? FileErrorCode::AlreadyExists : FileErrorCode::RenameFailed);
     return fail(error);
   }
+#endif
   temp.setAutoRemove(false);  // renamed away: nothing left to remove
   return Done{};
 }
@@ -170,19 +207,21 @@ Result<Done, FileError> renameFolderNoReplace(const QString& from, const QString
   ::rmdir(dst.constData());
   return fail(error);
 #else
-  if (QDir().rename(from, to)) return Done{};  // refuses an existing target
-  return fail(FileError{
-      QFileInfo::exists(to) ? FileErrorCode::AlreadyExists : FileErrorCode::RenameFailed, {}});
+  return moveOnWindows(from, to, false);
 #endif
 }
 
 namespace {
 
 QString scratchBase() {
+#ifdef _WIN32
+  return QDir::tempPath();  // the user's own (%TEMP%)
+#else
   const QString runtimeFolder = qEnvironmentVariable("XDG_RUNTIME_DIR");
   const QFileInfo info(runtimeFolder);
   return !runtimeFolder.isEmpty() && info.isDir() && info.isWritable() ? runtimeFolder
                                                                        : QDir::tempPath();
+#endif
 }
 
 QString scratchPrefix(qint64 pid) {

@@ -12,8 +12,9 @@
 
 namespace kelvaro::runtime::interrupts {
 
-// Catches SIGINT, SIGTERM and SIGHUP from now on. Call it first thing in
-// main; calling it again does nothing.
+// Catches SIGINT, SIGTERM and SIGHUP from now on (on Windows: the console's
+// Ctrl-C, Ctrl-Break and close). Call it first thing in main; calling it
+// again does nothing.
 void install();
 
 // The first signal caught, or 0.
@@ -29,8 +30,15 @@ void requestStop();
 // signal stays.
 void withdrawStopRequest();
 
+#ifdef _WIN32
+// The event object (a HANDLE) set by a console event, until drainWakeups();
+// null before install(). Windows runs console handlers on a thread of their
+// own, so the wake-up is an event a QWinEventNotifier watches.
+void* wakeupEvent();
+#else
 // Readable after a signal, until drainWakeups(); -1 before install().
 int wakeupFd();
+#endif
 void drainWakeups();
 
 }  // namespace kelvaro::runtime::interrupts

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <mutex>
 
-#ifndef _WIN32
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -33,29 +35,41 @@ std::mutex streamMutex;
 int mutedDecoders = 0;
 int savedStream = -1;
 
+#ifdef _WIN32
+// The C run-time's descriptors: a program without a console (the window's)
+// has none for standard error, and then there is nothing to mute.
+constexpr int kStandardError = 2;
+int duplicate(int fd) { return ::_dup(fd); }
+int openNowhere() { return ::_open("NUL", _O_WRONLY | _O_NOINHERIT); }
+int redirect(int from, int to) { return ::_dup2(from, to); }
+int closeStream(int fd) { return ::_close(fd); }
+#else
+constexpr int kStandardError = STDERR_FILENO;
+int duplicate(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
+int openNowhere() { return ::open("/dev/null", O_WRONLY | O_CLOEXEC); }
+int redirect(int from, int to) { return ::dup2(from, to); }
+int closeStream(int fd) { return ::close(fd); }
+#endif
+
 void muteStandardError() {
-#ifndef _WIN32
   const std::lock_guard lock(streamMutex);
   if (mutedDecoders++ > 0) return;
   std::fflush(stderr);
-  savedStream = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-  const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (savedStream >= 0 && nowhere >= 0) ::dup2(nowhere, STDERR_FILENO);
-  if (nowhere >= 0) ::close(nowhere);
-#endif
+  savedStream = duplicate(kStandardError);
+  const int nowhere = openNowhere();
+  if (savedStream >= 0 && nowhere >= 0) redirect(nowhere, kStandardError);
+  if (nowhere >= 0) closeStream(nowhere);
 }
 
 void restoreStandardError() {
-#ifndef _WIN32
   const std::lock_guard lock(streamMutex);
   if (--mutedDecoders > 0) return;
   std::fflush(stderr);
   if (savedStream >= 0) {
-    ::dup2(savedStream, STDERR_FILENO);
-    ::close(savedStream);
+    redirect(savedStream, kStandardError);
+    closeStream(savedStream);
     savedStream = -1;
   }
-#endif
 }
 
 }  // namespace
