@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFont>
+#include <QFontDatabase>
 #include <QTimer>
 #include <cstdio>
 
@@ -10,6 +11,7 @@
 #include "app/shell.h"
 #include "app/widgets.h"
 #include "compose/import.h"
+#include "runtime/data_files.h"
 #include "runtime/fonts.h"
 #include "runtime/interrupts.h"
 
@@ -40,7 +42,13 @@ int main(int argc, char* argv[]) {
   if (!kelvaro::app::speakChosenLanguage(parser)) return 2;
 
   // One CJK font at a size that fits the classic 9-point layout; without it
-  // the system's default family at that size.
+  // the system's default family at that size. A system without the family
+  // (Windows) takes the copy shipped with the program, when there is one.
+  if (!kelvaro::runtime::cjkFamily()) {
+    const QString shipped =
+        kelvaro::runtime::findDataFile(QString::fromLatin1(kelvaro::runtime::kCjkFontFile));
+    if (!shipped.isEmpty()) QFontDatabase::addApplicationFont(shipped);
+  }
   QFont font(kelvaro::runtime::cjkFamily().value_or(QApplication::font().family()));
   font.setPixelSize(12);
   QApplication::setFont(font);

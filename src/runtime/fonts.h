@@ -1,7 +1,9 @@
 // The Chinese font of the window and of its art, found by its family name
-// through the system's font configuration (fontconfig on Linux), never by a
-// file path. Header-only, so that the art program shares it without the
-// runtime library. Needs a QGuiApplication.
+// through the system's font configuration (fontconfig on Linux). Windows has
+// no such font: the zip carries it beside the program (kCjkFontFile, a data
+// file), and the program adds it to its own font database. Header-only, so
+// that the art program shares it without the runtime library. Needs a
+// QGuiApplication.
 #pragma once
 
 #include <QFont>
@@ -12,6 +14,9 @@
 namespace kelvaro::runtime {
 
 inline constexpr char kCjkFamily[] = "WenQuanYi Micro Hei";
+// Where a self-contained install keeps the family's file (Debian's
+// fonts-wqy-microhei), relative to the data folder.
+inline constexpr char kCjkFontFile[] = "fonts/wqy-microhei.ttc";
 
 // `wanted` when the font database resolves that family to itself, nothing when
 // it would substitute another family.

@@ -1,10 +1,10 @@
 #include "runtime/quiet_decoding.h"
 
+#include <fcntl.h>
+
 #include <QtGlobal>
 #include <cstdio>
 #include <mutex>
-
-#include <fcntl.h>
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -39,16 +39,32 @@ int savedStream = -1;
 // The C run-time's descriptors: a program without a console (the window's)
 // has none for standard error, and then there is nothing to mute.
 constexpr int kStandardError = 2;
-int duplicate(int fd) { return ::_dup(fd); }
-int openNowhere() { return ::_open("NUL", _O_WRONLY | _O_NOINHERIT); }
-int redirect(int from, int to) { return ::_dup2(from, to); }
-int closeStream(int fd) { return ::_close(fd); }
+int duplicate(int fd) {
+  return ::_dup(fd);
+}
+int openNowhere() {
+  return ::_open("NUL", _O_WRONLY | _O_NOINHERIT);
+}
+int redirect(int from, int to) {
+  return ::_dup2(from, to);
+}
+int closeStream(int fd) {
+  return ::_close(fd);
+}
 #else
 constexpr int kStandardError = STDERR_FILENO;
-int duplicate(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
-int openNowhere() { return ::open("/dev/null", O_WRONLY | O_CLOEXEC); }
-int redirect(int from, int to) { return ::dup2(from, to); }
-int closeStream(int fd) { return ::close(fd); }
+int duplicate(int fd) {
+  return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+}
+int openNowhere() {
+  return ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+}
+int redirect(int from, int to) {
+  return ::dup2(from, to);
+}
+int closeStream(int fd) {
+  return ::close(fd);
+}
 #endif
 
 void muteStandardError() {
