@@ -14,6 +14,8 @@ MINGW_TRIPLET=x86_64-w64-mingw32
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
   nasm wine64 wine dpkg-dev libgtest-dev
+  libstb-dev fonts-wqy-microhei qt6-translations-l10n qt6-base-dev-tools qt6-tools-dev
+  qt6-l10n-tools zip xvfb xauth curl
 )
 
 # Runs a Windows program under wine in a private prefix, quietly.
@@ -133,6 +135,47 @@ windows_png() {
   WINDOWS_PREFIXES+=("$prefix")
 }
 
+# Qt's base modules from Debian's qt6-base source, shared libraries, into the
+# cache's prefix; Debian's own Qt of the same version runs the build's tools
+# (moc, rcc, lrelease). Only what the programs use: no network, SQL, D-Bus,
+# printing or XML, and Qt's own copies of zlib, libpng, libjpeg, FreeType,
+# HarfBuzz and PCRE2 compiled in. Takes hours on two cores, once.
+windows_qt() {
+  local version prefix src build
+  version="$(windows_source_version qt6-base)"
+  prefix="$WINDOWS_CACHE/qt6-base-$version"
+  if [ ! -f "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; then
+    step "windows: building Qt $version (cached in $prefix; hours on two cores)"
+    src="$WINDOWS_BUILD/sources/qt6-base-src"
+    build="$WINDOWS_BUILD/qt6-base"
+    windows_fetch_source qt6-base "$src" "$version"
+    cmake -S "$src" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" \
+      -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+      -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
+      -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+      -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
+      -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_tabletevent=OFF -DFEATURE_testlib=ON \
+      -DFEATURE_system_zlib=OFF -DFEATURE_system_jpeg=OFF -DFEATURE_system_png=OFF \
+      -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF \
+      -DFEATURE_system_doubleconversion=OFF -DINPUT_opengl=desktop >/dev/null
+    cmake --build "$build" >/dev/null
+    cmake --install "$build" >/dev/null
+  fi
+  WINDOWS_QT="$prefix"
+  WINDOWS_PREFIXES+=("$prefix")
+}
+
+# Debian's stb headers are plain C, the same for every target: a prefix that
+# shows them (and nothing else of /usr/include) to the cross build.
+windows_stb() {
+  local prefix="$WINDOWS_CACHE/stb"
+  if [ ! -e "$prefix/include/stb/stb_image.h" ]; then
+    mkdir -p "$prefix/include"
+    ln -sfn /usr/include/stb "$prefix/include/stb"
+  fi
+  WINDOWS_PREFIXES+=("$prefix")
+}
+
 # GoogleTest from the sources Debian's libgtest-dev ships, into the cache's prefix.
 windows_gtest() {
   local version prefix
@@ -179,4 +222,160 @@ windows_core_test() {
   fi
   step "windows: core tests under wine"
   (cd "$build" && windows_run ctest --output-on-failure)
+}
+
+# The programs in Release, tests, benchmarks and art tools left out.
+windows_release_build() {
+  WINDOWS_PREFIXES=()
+  windows_apt
+  windows_jpeg
+  windows_png
+  windows_stb
+  windows_qt
+  WINDOWS_RELEASE="$WINDOWS_BUILD/release"
+  local prefixes
+  prefixes="$(IFS=';'; echo "${WINDOWS_PREFIXES[*]}")"
+  step "windows: cross-building Kelvaro in $WINDOWS_RELEASE"
+  # -O2: GCC 12 at -O3 warns falsely on vector copies (array-bounds).
+  cmake -S "$ROOT" -B "$WINDOWS_RELEASE" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" \
+    -DKELVARO_WINDOWS_PREFIX="$prefixes" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DKELVARO_WERROR=ON -DKELVARO_TESTS=OFF -DKELVARO_TOOLS=OFF -DKELVARO_BENCH=OFF >/dev/null
+  cmake --build "$WINDOWS_RELEASE" --target kelvaro kelvaro-cli piclib
+}
+
+# The DLLs a program or library imports, one name a line, lower case.
+windows_imports() {
+  "$MINGW_TRIPLET-objdump" -p "$1" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z'
+}
+
+# Copies into $1 the DLLs the files $2... import, and theirs in turn, that
+# are ours or Qt's. The others must be Windows' own: wine's system folder
+# has each of them, or the zip would not run.
+windows_ship_imports() {
+  local into="$1" file dll found system
+  shift
+  system="$WINDOWS_CACHE/wine/drive_c/windows/system32"
+  local todo=("$@") seen=" "
+  while [ ${#todo[@]} -gt 0 ]; do
+    file="${todo[0]}"
+    todo=("${todo[@]:1}")
+    for dll in $(windows_imports "$file"); do
+      case "$seen" in *" $dll "*) continue ;; esac
+      seen+="$dll "
+      found="$(find "$WINDOWS_QT/bin" "$WINDOWS_RELEASE" -maxdepth 4 -iname "$dll" -print -quit)"
+      if [ -n "$found" ]; then
+        cp "$found" "$into/"
+        todo+=("$found")
+        echo "  ships $(basename "$found") (imported by $(basename "$file"))"
+      elif [ -z "$(find "$system" -maxdepth 1 -iname "$dll" -print -quit)" ]; then
+        echo "$(basename "$file") imports $dll, which is neither built here nor Windows' own" >&2
+        return 1
+      fi
+    done
+  done
+}
+
+# The folder the zip holds, then the zip: programs and data side by side, as
+# the programs look for their data beside themselves.
+windows_zip() {
+  local version name stage plugins
+  version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$WINDOWS_RELEASE/CMakeCache.txt")"
+  name="Kelvaro-$version-win64"
+  stage="$WINDOWS_BUILD/$name"
+  WINDOWS_ZIP="$WINDOWS_BUILD/$name.zip"
+  step "windows: assembling $stage"
+  rm -rf "$stage" "$WINDOWS_ZIP"
+  mkdir -p "$stage"/{platforms,styles,imageformats,translations,docs,fonts,include,licenses}
+  cp "$WINDOWS_RELEASE/src/app/kelvaro.exe" "$WINDOWS_RELEASE/src/cli/kelvaro-cli.exe" \
+    "$WINDOWS_RELEASE/src/export/blp/PicLib.dll" "$stage/"
+  cp "$ROOT/src/export/blp/piclib.h" "$stage/include/"
+  # Plugins Qt loads by name: the window system (qoffscreen for kelvaro-cli),
+  # the native look, and JPEG for the guide's and the dialogs' pictures.
+  plugins="$WINDOWS_QT/plugins"
+  cp "$plugins/platforms/qwindows.dll" "$plugins/platforms/qoffscreen.dll" "$stage/platforms/"
+  cp "$plugins/styles/"*.dll "$stage/styles/"
+  cp "$plugins/imageformats/qjpeg.dll" "$stage/imageformats/"
+  "$MINGW_TRIPLET-strip" --strip-unneeded "$stage"/*.exe "$stage"/*.dll
+  windows_ship_imports "$stage" "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
+  # Qt's own dialogs in Chinese (English needs none); the .qm files are the
+  # same on every system.
+  cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$stage/translations/"
+  cp "$ROOT"/docs/guide*.html "$ROOT"/docs/guide-*.png "$stage/docs/"
+  cp /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$stage/fonts/"
+  local package
+  for package in libqt6core6 libjpeg62-turbo libpng16-16 zlib1g fonts-wqy-microhei; do
+    cp "/usr/share/doc/$package/copyright" "$stage/licenses/$package.txt"
+  done
+  (cd "$WINDOWS_BUILD" && zip -qr9X "$WINDOWS_ZIP" "$name")
+  step "windows: $WINDOWS_ZIP ($(du -h "$WINDOWS_ZIP" | cut -f1))"
+  (cd "$stage" && find . -type f | sort | xargs ls -l | awk '{ printf "  %9d %s\n", $5, $9 }')
+}
+
+# The zip's programs under wine, unpacked as a user would: kelvaro-cli's
+# commands on the same fixtures as the Linux build's kelvaro-cli (a
+# non-ASCII file name among them), their outputs compared, and kelvaro's
+# window with a photograph, screenshot in $WINDOWS_BUILD/test/kelvaro-window.png.
+windows_smoke_test() {
+  local test="$WINDOWS_BUILD/test" unpacked
+  rm -rf "$test"
+  mkdir -p "$test/in"
+  unzip -q "$WINDOWS_ZIP" -d "$test/unpacked"
+  unpacked="$(echo "$test/unpacked"/Kelvaro-*)"
+  step "windows: fixtures in $test/in"
+  cp "$ROOT/docs/guide-photo.jpg" "$test/in/photo.jpg"
+  /usr/bin/python3 "$ROOT/scripts/windows_smoke.py" fixtures "$test/in"
+  ls "$test/in"
+  local side
+  for side in linux windows; do
+    step "windows: kelvaro-cli's commands on $side"
+    mkdir -p "$test/$side/out"
+    (cd "$test/$side" && windows_cli_commands "$side" "$unpacked/kelvaro-cli.exe")
+  done
+  step "windows: outputs of Windows against Linux"
+  /usr/bin/python3 "$ROOT/scripts/windows_smoke.py" compare "$test/linux" "$test/windows" "$BUILD/src/cli/kelvaro-cli"
+  step "windows: kelvaro's window with a photograph (xvfb-run, wine)"
+  local shot="$test/kelvaro-window.png"
+  (cd "$test" && windows_run xvfb-run -a -s "-screen 0 1280x1024x24" \
+    wine "$unpacked/kelvaro.exe" --press compose,build --screenshot kelvaro-window.png in/photo.jpg)
+  /usr/bin/python3 -c 'import sys; from PIL import Image; im = Image.open(sys.argv[1]); print("screenshot", im.size, sys.argv[1]); sys.exit(im.size != (719, 329))' "$shot"
+}
+
+# One run of the smoke suite in the current folder, by the Linux build's
+# kelvaro-cli or by the zip's under wine; each command's exit status and
+# standard output are kept beside its files for the comparison.
+windows_cli_commands() {
+  local side="$1" exe="$2" n=0
+  cli() {
+    n=$((n + 1))
+    local status=0
+    if [ "$side" = linux ]; then
+      "$BUILD/src/cli/kelvaro-cli" "$@" >"out/$n.stdout" || status=$?
+    else
+      windows_run wine "$exe" "$@" >"out/$n.stdout" || status=$?
+    fi
+    echo "$status" >"out/$n.status"
+    printf '  %s: exit %s: kelvaro-cli %s\n' "$side" "$status" "$*"
+  }
+  local pictures=(../in/photo.jpg "../in/猫 照片.png" ../in/picture.tga ../in/picture.bmp)
+  cli make "${pictures[@]}" -o out/make --kinds all
+  cli make ../in/picture.tga "../in/猫 照片.png" -o out/make-game --layout game --quality 60 -j 2
+  cli make ../in/photo.jpg -o out/make-small --kinds btn,pasbtn --max-size 5000 --name 小图标
+  cli previews "../in/猫 照片.png" out/previews
+  cli previews ../in/photo.jpg out/previews-mode-a --overlay ../in/picture.bmp --gradient 3 \
+    --adjust gray,sharpen,rotate
+  cli convert "../in/猫 照片.png" "out/猫 照片.blp" --alpha
+  cli convert ../in/photo.jpg out/photo.blp --max-size 25000
+  cli convert ../in/picture.tga out/picture.blp --quality 40
+  # Never replaced without --force: the second one fails and changes nothing.
+  cli convert ../in/picture.bmp out/photo.blp
+  cli convert ../in/picture.bmp out/photo-forced.blp
+  cli convert ../in/photo.jpg out/photo-forced.blp --force
+  cli decode out/photo.blp out/photo-decoded.png
+  cli decode "out/猫 照片.blp" "out/猫 照片 mip1.png" --mip 1
+  cli info --json out/photo.blp "out/猫 照片.blp" ../in/photo.jpg "../in/猫 照片.png"
+  cli info out/picture.blp ../in/picture.bmp
+  cli thumbnail ../in/picture.tga out/thumbnail.png -s 48
+  cli info ../in/no-such-file.png
 }

@@ -13,7 +13,9 @@
 // import sets process-wide decoder limits, so separate processes share no
 // state at all, a picture that crashes a decoder takes only its worker down,
 // and Qt starts once per worker, not per picture.
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <QDir>
 #include <QFileInfo>
@@ -213,8 +215,10 @@ exporting::Converter workerConverter(const QString& picture) {
   if (abortOn.isEmpty() || QFileInfo(picture).fileName() != abortOn)
     return exporting::builtInConverter();
   return [](auto...) -> std::int32_t {
+#ifndef _WIN32
     const rlimit noCoreFile{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCoreFile);
+#endif
     std::abort();
   };
 }

@@ -14,7 +14,9 @@
 #include <string>
 
 #ifdef _WIN32
-#define NOMINMAX
+#ifndef NOMINMAX
+#define NOMINMAX  // std::min and std::max, not the macros
+#endif
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
