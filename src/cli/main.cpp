@@ -7,6 +7,7 @@
 #include "cli/cli_manual.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "runtime/console.h"
 #include "runtime/interrupts.h"
 
 using kelvaro::cli::Command;
@@ -90,6 +91,7 @@ int main(int argc, char* argv[]) {
   // Before anything that could leave a file: from here on Ctrl-C only asks
   // the work to stop at its next check.
   kelvaro::runtime::interrupts::install();
+  kelvaro::runtime::useUtf8Console();
   // A closed reader of our output (make ... | head -1) ends the writes, not
   // the process in the middle of a picture. (Windows has no such signal.)
 #ifdef SIGPIPE

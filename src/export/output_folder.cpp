@@ -22,7 +22,12 @@ enum class MakeDir { Made, Exists, Failed };
 // Rule: mkdir is atomic, so a folder another export (or another process) made
 // a moment ago is seen as existing and never shared.
 MakeDir makeDirectory(const QString& path, std::error_code& ec) {
+#ifdef _WIN32
+  // Wide characters: the narrow form would pass through the ANSI code page.
+  const std::filesystem::path target(QDir::toNativeSeparators(path).toStdWString());
+#else
   const std::filesystem::path target(QFile::encodeName(path).toStdString());
+#endif
   if (std::filesystem::create_directory(target, ec)) return MakeDir::Made;
   if (!ec || ec == std::errc::file_exists) return MakeDir::Exists;
   return MakeDir::Failed;
