@@ -17,3 +17,4 @@ set(CMAKE_CROSSCOMPILING_EMULATOR wine)
 # beside it but ours and Qt's.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")  # plugins (Qt's)

@@ -250,6 +250,14 @@ windows_imports() {
   "$MINGW_TRIPLET-objdump" -p "$1" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z'
 }
 
+# The compiler's own copy of DLL $1 (its C++ and thread run-time), or nothing.
+windows_compiler_file() {
+  local path
+  path="$("$MINGW_TRIPLET-g++-posix" -print-file-name="$1")"
+  [ "$path" != "$1" ] && [ -f "$path" ] && echo "$path"
+  return 0
+}
+
 # Copies into $1 the DLLs the files $2... import, and theirs in turn, that
 # are ours or Qt's. The others must be Windows' own: wine's system folder
 # has each of them, or the zip would not run.
@@ -264,7 +272,11 @@ windows_ship_imports() {
     for dll in $(windows_imports "$file"); do
       case "$seen" in *" $dll "*) continue ;; esac
       seen+="$dll "
+      # API sets: names the loader maps onto Windows' own DLLs.
+      case "$dll" in api-ms-win-* | ext-ms-win-*) continue ;; esac
       found="$(find "$WINDOWS_QT/bin" "$WINDOWS_RELEASE" -maxdepth 4 -iname "$dll" -print -quit)"
+      # The compiler's run-time, for a Qt built before its plugins were linked statically.
+      [ -n "$found" ] || found="$(windows_compiler_file "$dll")"
       if [ -n "$found" ]; then
         cp "$found" "$into/"
         todo+=("$found")
@@ -297,8 +309,8 @@ windows_zip() {
   cp "$plugins/platforms/qwindows.dll" "$plugins/platforms/qoffscreen.dll" "$stage/platforms/"
   cp "$plugins/styles/"*.dll "$stage/styles/"
   cp "$plugins/imageformats/qjpeg.dll" "$stage/imageformats/"
-  "$MINGW_TRIPLET-strip" --strip-unneeded "$stage"/*.exe "$stage"/*.dll
   windows_ship_imports "$stage" "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
+  "$MINGW_TRIPLET-strip" --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
   # Qt's own dialogs in Chinese (English needs none); the .qm files are the
   # same on every system.
   cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$stage/translations/"
