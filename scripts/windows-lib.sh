@@ -370,24 +370,24 @@ windows_cli_commands() {
     echo "$status" >"out/$n.status"
     printf '  %s: exit %s: kelvaro-cli %s\n' "$side" "$status" "$*"
   }
-  local pictures=(../in/photo.jpg "../in/猫 照片.png" ../in/picture.tga ../in/picture.bmp)
+  local pictures=(../in/photo.jpg "../in/猫 照片.png" ../in/picture.tga ../in/pattern.bmp)
   cli make "${pictures[@]}" -o out/make --kinds all
   cli make ../in/picture.tga "../in/猫 照片.png" -o out/make-game --layout game --quality 60 -j 2
   cli make ../in/photo.jpg -o out/make-small --kinds btn,pasbtn --max-size 5000 --name 小图标
   cli previews "../in/猫 照片.png" out/previews
-  cli previews ../in/photo.jpg out/previews-mode-a --overlay ../in/picture.bmp --gradient 3 \
+  cli previews ../in/photo.jpg out/previews-mode-a --overlay ../in/pattern.bmp --gradient 3 \
     --adjust gray,sharpen,rotate
   cli convert "../in/猫 照片.png" "out/猫 照片.blp" --alpha
   cli convert ../in/photo.jpg out/photo.blp --max-size 25000
   cli convert ../in/picture.tga out/picture.blp --quality 40
   # Never replaced without --force: the second one fails and changes nothing.
-  cli convert ../in/picture.bmp out/photo.blp
-  cli convert ../in/picture.bmp out/photo-forced.blp
+  cli convert ../in/pattern.bmp out/photo.blp
+  cli convert ../in/pattern.bmp out/photo-forced.blp
   cli convert ../in/photo.jpg out/photo-forced.blp --force
   cli decode out/photo.blp out/photo-decoded.png
   cli decode "out/猫 照片.blp" "out/猫 照片 mip1.png" --mip 1
   cli info --json out/photo.blp "out/猫 照片.blp" ../in/photo.jpg "../in/猫 照片.png"
-  cli info out/picture.blp ../in/picture.bmp
+  cli info out/picture.blp ../in/pattern.bmp
   cli thumbnail ../in/picture.tga out/thumbnail.png -s 48
   cli info ../in/no-such-file.png
 }

@@ -38,7 +38,7 @@ def fixtures(folder):
     bmp = Image.new("RGB", (120, 120))
     bmp.putdata([((x * 7) % 256, (y * 5) % 256, ((x ^ y) * 3) % 256)
                  for y in range(120) for x in range(120)])
-    bmp.save(os.path.join(folder, "picture.bmp"))
+    bmp.save(os.path.join(folder, "pattern.bmp"))
 
 
 def tree(root):
@@ -88,8 +88,14 @@ def compare(linux, windows, cli):
         for name in sorted(names_linux.keys() & names_windows.keys()):
             a, b = os.path.join(linux, names_linux[name]), os.path.join(windows, names_windows[name])
             if name.endswith((".status", ".stdout")):
-                if as_text(a) != as_text(b):
-                    problems.append(f"{name}: Linux {as_text(a)!r}, Windows {as_text(b)!r}")
+                text_a, text_b = as_text(a), as_text(b)
+                if text_a == text_b:
+                    continue
+                # Workers (-j) report pictures in the order they finish them.
+                if sorted(text_a.splitlines()) == sorted(text_b.splitlines()):
+                    print(f"  {name}: the same lines in another order")
+                    continue
+                problems.append(f"{name}: Linux {text_a!r}, Windows {text_b!r}")
                 continue
             with open(a, "rb") as fa, open(b, "rb") as fb:
                 if fa.read() == fb.read():

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <cerrno>
@@ -58,6 +59,36 @@ Result<Done, FileError> moveOnWindows(const QString& from, const QString& to, bo
   if (::MoveFileExW(widePath(from).c_str(), widePath(to).c_str(), flags)) return Done{};
   return fail(lastWindowsError(FileErrorCode::RenameFailed));
 }
+
+// QTemporaryFile keeps its handle open until it is destroyed, and Windows
+// moves no open file: the temporary file here is a plain one, created new
+// (never an existing file), closed, then moved; removed when that fails.
+Result<Done, FileError> writeThenMove(const QString& path, std::span<const std::uint8_t> bytes,
+                                      bool replace) {
+  const QFileInfo target(path);
+  if (!target.dir().exists()) return fail(FileError{FileErrorCode::FolderMissing, {}});
+  QFile temp;
+  for (int attempt = 0;; ++attempt) {
+    const QString unique = QString::number(QRandomGenerator::global()->generate(), 16);
+    temp.setFileName(
+        target.dir().filePath(QStringLiteral(".%1.%2.part").arg(target.fileName(), unique)));
+    if (temp.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
+    if (attempt == 100 || !temp.exists())
+      return fail(FileError{FileErrorCode::WriteFailed, temp.errorString()});
+  }
+  const auto size = static_cast<qint64>(bytes.size());
+  const bool written =
+      temp.write(reinterpret_cast<const char*>(bytes.data()), size) == size && temp.flush();
+  const QString reason = temp.errorString();
+  temp.close();
+  if (!written) {
+    temp.remove();
+    return fail(FileError{FileErrorCode::WriteFailed, reason});
+  }
+  auto moved = moveOnWindows(temp.fileName(), path, replace);
+  if (!moved) temp.remove();
+  return moved;
+}
 #else
 FileError withErrno(FileErrorCode code) {
   return FileError{code, QString::fromLocal8Bit(std::strerror(errno))};
@@ -71,22 +102,18 @@ bool renameNoReplace(const QString& from, const QString& to) {
   ::unlink(src.constData());
   return true;
 }
-#endif
 
 // Temporary files are private (0600); a finished output gets the permissions
 // a plainly created file would have (0666 less the umask).
 void giveUsualPermissions(QTemporaryFile& file) {
-#ifndef _WIN32
   static const mode_t mask = [] {
     const mode_t current = ::umask(0);
     ::umask(current);
     return current;
   }();
   ::fchmod(file.handle(), 0666 & ~mask);
-#else
-  (void)file;
-#endif
 }
+#endif
 
 #ifdef O_TMPFILE
 // Writes an unnamed file in the target folder and names it only once it is
@@ -152,6 +179,9 @@ Result<Done, FileError> writeFileSafely(const QString& path, std::span<const std
                                         bool replace) {
   const QFileInfo target(path);
   if (target.exists() && !replace) return fail(FileError{FileErrorCode::AlreadyExists, {}});
+#ifdef _WIN32
+  return writeThenMove(path, bytes, replace);
+#else
 #ifdef O_TMPFILE
   if (!replace) {
     if (auto written = writeUnnamedThenLink(path, bytes)) return *written;
@@ -168,10 +198,6 @@ Result<Done, FileError> writeFileSafely(const QString& path, std::span<const std
   }
   giveUsualPermissions(temp);
   temp.close();
-#ifdef _WIN32
-  auto moved = moveOnWindows(temp.fileName(), path, replace);
-  if (!moved) return moved;
-#else
   if (replace) {
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(temp.fileName()).toStdString(),
@@ -183,9 +209,9 @@ Result<Done, FileError> writeFileSafely(const QString& path, std::span<const std
         withErrno(errno == EEXIST ? FileErrorCode::AlreadyExists : FileErrorCode::RenameFailed);
     return fail(error);
   }
-#endif
   temp.setAutoRemove(false);  // renamed away: nothing left to remove
   return Done{};
+#endif
 }
 
 Result<Done, FileError> renameFolderNoReplace(const QString& from, const QString& to) {
