@@ -349,7 +349,10 @@ windows_smoke_test() {
   /usr/bin/python3 "$ROOT/scripts/windows_smoke.py" compare "$test/linux" "$test/windows" "$BUILD/src/cli/kelvaro-cli"
   step "windows: kelvaro's window with a photograph (xvfb-run, wine)"
   local shot="$test/kelvaro-window.png"
-  (cd "$test" && windows_run xvfb-run -a -s "-screen 0 1280x1024x24" \
+  # A wine session the display-less runs above started has no display to
+  # show a window on: the window waits for a session of its own, and two minutes at most.
+  windows_run wineserver -w
+  (cd "$test" && windows_run timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
     wine "$unpacked/kelvaro.exe" --press compose,build --screenshot kelvaro-window.png in/photo.jpg)
   /usr/bin/python3 -c 'import sys; from PIL import Image; im = Image.open(sys.argv[1]); print("screenshot", im.size, sys.argv[1]); sys.exit(im.size != (719, 329))' "$shot"
 }
