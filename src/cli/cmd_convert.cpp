@@ -1,7 +1,18 @@
-// kelvaro-cli convert IN OUT.blp [--quality Q]: any picture the import reads,
-// through the import's BMP conversion and our BLP encoder.
+// kelvaro-cli convert IN OUT.blp | IN... -o DIR [-r] [-j N] [--quality Q]:
+// any picture the import reads, through the import's BMP conversion and our
+// BLP encoder. With -o each input becomes DIR/<name>.blp, and with -r each
+// picture below a folder given lands at its place below DIR
+// (input_tree.h); -j spreads the files over worker processes as make does
+// (worker_pool.h). Each BLP file written is printed on standard output.
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QThreadPool>
+
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "cli/input_tree.h"
+#include "cli/worker_pool.h"
 #include "compose/convert_image.h"
 #include "export/blp/encoder.h"
 #include "export/blp/pixels.h"
@@ -10,37 +21,160 @@
 #include "runtime/interrupts.h"
 
 namespace kelvaro::cli {
+namespace {
+
+constexpr int kMaxJobs = 64;
+const QString kBlpExtension = QStringLiteral(".blp");
+
+struct ConvertOptions {
+  int quality = exporting::kDefaultQuality;
+  bool force = false;
+  bool makeFolders = false;  // with -o: the output's folders below DIR are made as needed
+};
+
+ItemOutcome failed(const char* step, const QString& file, const QString& reason) {
+  failWith(QString::fromUtf8(step), file, reason);
+  return {};
+}
+
+// One picture to one BLP file. Every failure is named on standard error.
+ItemOutcome convertOne(const WorkItem& item, const ConvertOptions& options) {
+  const QString& input = item.input;
+  const QString& output = item.target;
+  constexpr auto kEnglish = runtime::Language::English;
+  // Refused before the work: it would be refused at the write anyway.
+  if (!options.force && QFileInfo::exists(output)) {
+    const runtime::FileError exists{runtime::FileErrorCode::AlreadyExists, {}};
+    return failed("writing", output, runtime::describe(exists, kEnglish));
+  }
+  // The BLP encoder's own limit, checked before anything is decoded.
+  const auto size = compose::readPictureSize(input);
+  if (!size) return failed("importing", input, runtime::words(size.error(), kEnglish));
+  if (!blp::validDimensions(size->width(), size->height()))
+    return failed("converting", input, runtime::words(blp::BlpError::BadDimensions, kEnglish));
+  auto bitmap = compose::convertImageFile(input, std::nullopt);
+  if (!bitmap) return failed("importing", input, runtime::words(bitmap.error(), kEnglish));
+  auto blp = blp::convertBmpToBlp(*bitmap, options.quality);
+  if (!blp) return failed("converting", input, runtime::words(blp.error(), kEnglish));
+  if (toldToDieOn(input)) dieAsACrashWould();
+  // Interrupted while converting: no output at all (the write itself is whole or nothing).
+  if (runtime::interrupts::stopRequested()) return {};
+  // A subfolder of a tree is made only once there is a file to put in it;
+  // when it cannot be, the write says so.
+  if (options.makeFolders) QDir().mkpath(QFileInfo(output).path());
+  int exitCode = 0;
+  if (!writeOutput(output, *blp, options.force, &exitCode)) return {};
+  return ItemOutcome{true, output};
+}
+
+// Rule: DIR/<subfolder>/<name without its last extension>.blp.
+QString outputFor(const Input& input, const QString& outputDir) {
+  const QString name = QFileInfo(input.path).completeBaseName() + kBlpExtension;
+  return QDir::cleanPath(QDir(outputDir).filePath(QDir(input.subfolder).filePath(name)));
+}
+
+QList<WorkItem> itemsIn(const Inputs& inputs, const QString& outputDir) {
+  QList<WorkItem> items;
+  for (const Input& input : inputs.files) items.append({input.path, outputFor(input, outputDir)});
+  return items;
+}
+
+// Rule: no two inputs write one file (a.png and a.jpg both make a.blp); the
+// first such pair is named before anything is written.
+std::optional<QString> sharedOutput(const QList<WorkItem>& items) {
+  QHash<QString, QString> writer;
+  for (const WorkItem& item : items) {
+    const QString first = writer.value(item.target);
+    if (first.isEmpty()) {
+      writer.insert(item.target, item.input);
+      continue;
+    }
+    return QStringLiteral("'%1' and '%2' would both be converted to '%3'")
+        .arg(QDir::toNativeSeparators(first), QDir::toNativeSeparators(item.input),
+             QDir::toNativeSeparators(item.target));
+  }
+  return std::nullopt;
+}
+
+// The files to convert and where each goes, from the arguments and -o, -r;
+// on failure the exit code is set.
+std::optional<QList<WorkItem>> plannedItems(const QCommandLineParser& parser,
+                                            const Command& command, int* exitCode) {
+  auto refuse = [&](const QString& message) {
+    *exitCode = usageError(command, message);
+    return std::nullopt;
+  };
+  const QStringList given = parser.positionalArguments();
+  const bool recursive = parser.isSet("recursive");
+  if (!parser.isSet("output")) {
+    if (recursive) return refuse("-r needs -o DIR");
+    if (given.size() != 2) return refuse("give one IN and OUT.blp, or -o DIR for any number");
+    if (auto problem = extensionProblem(command, given[1], kBlpExtension)) return refuse(*problem);
+  }
+  const auto inputs = findInputs(parser.isSet("output") ? given : given.mid(0, 1), recursive);
+  if (!inputs) return refuse(inputs.error());
+  if (!parser.isSet("output")) return QList<WorkItem>{{given[0], given[1]}};
+
+  const QString outputDir = QFileInfo(parser.value("output")).absoluteFilePath();
+  const QList<WorkItem> items = itemsIn(*inputs, outputDir);
+  if (auto clash = sharedOutput(items)) return refuse(*clash);
+  if (!prepareOutputFolder(outputDir, exitCode)) return std::nullopt;
+  // A folder that could not be read was named: the run cannot end well.
+  if (inputs->incomplete) *exitCode = 1;
+  return items;
+}
+
+// A worker that died while writing left its temporary file beside the output.
+void removeUnfinishedWrite(qint64, const WorkItem* inProgress) {
+  if (inProgress) runtime::removeUnfinishedWrites(inProgress->target);
+}
+
+}  // namespace
 
 CommandLine convertCommandLine() {
-  return {{{"IN", "picture to convert (BMP, JPEG or PNG)"}, {"OUT.blp", "BLP file to write"}},
-          {{"quality",
-            QStringLiteral("JPEG quality 0..100 (default %1).").arg(exporting::kDefaultQuality),
-            "Q", QString::number(exporting::kDefaultQuality)}}};
+  CommandLine line;
+  line.arguments = {
+      {"IN", "pictures to convert (BMP, JPEG or PNG); with -r, also folders of them", "IN..."},
+      {"OUT.blp", "without -o: the BLP file that the one IN becomes", "[OUT.blp]"}};
+  line.options << QCommandLineOption(
+      {"o", "output"}, "Folder that receives each picture as <name>.blp, made when missing.",
+      "DIR");
+  line.options << QCommandLineOption(
+      {"r", "recursive"},
+      "Take folders too: every picture below them goes to the same place below DIR; other "
+      "files are skipped with a note.");
+  line.options << QCommandLineOption({"j", "jobs"}, "Worker processes (default 1).", "N", "1");
+  line.options << QCommandLineOption(
+      "quality",
+      QStringLiteral("JPEG quality 0..100 (default %1).").arg(exporting::kDefaultQuality), "Q",
+      QString::number(exporting::kDefaultQuality));
+  line.options << workerOption();
+  return line;
 }
 
 int runConvert(const Command& command, const QStringList& args) {
   QCommandLineParser parser;
   int exitCode = 0;
-  if (!parseArguments(parser, command, args, &exitCode)) return exitCode;
+  // A worker's files come on standard input, not as arguments.
+  Command asParsed = command;
+  if (isWorker(args)) asParsed.arguments = {};
+  if (!parseArguments(parser, asParsed, args, &exitCode)) return exitCode;
   const auto quality = parseBounded(parser.value("quality"), 0, 100);
   if (!quality) return usageError(command, "--quality takes a whole number from 0 to 100");
-  const QString input = parser.positionalArguments().at(0);
-  const QString output = parser.positionalArguments().at(1);
+  const auto jobs = parseBounded(parser.value("jobs"), 1, kMaxJobs);
+  if (!jobs)
+    return usageError(command, QStringLiteral("-j takes a number from 1 to %1").arg(kMaxJobs));
+  const ConvertOptions options{*quality, parser.isSet("force"), parser.isSet("output")};
+  // One thread per process: workers share the cores among themselves.
+  QThreadPool::globalInstance()->setMaxThreadCount(1);
+  const auto work = [&options](const WorkItem& item) { return convertOne(item, options); };
+  if (isWorker(args)) return serveAsWorker(work);
 
-  constexpr auto kEnglish = runtime::Language::English;
-  // The BLP encoder's own limit, checked before anything is decoded.
-  const auto size = compose::readPictureSize(input);
-  if (!size) return failWith("importing", input, runtime::words(size.error(), kEnglish));
-  if (!blp::validDimensions(size->width(), size->height()))
-    return failWith("converting", input, runtime::words(blp::BlpError::BadDimensions, kEnglish));
-  auto bitmap = compose::convertImageFile(input, std::nullopt);
-  if (!bitmap) return failWith("importing", input, runtime::words(bitmap.error(), kEnglish));
-  auto blp = blp::convertBmpToBlp(*bitmap, *quality);
-  if (!blp) return failWith("converting", input, runtime::words(blp.error(), kEnglish));
-  // Interrupted while converting: no output at all (the write itself is whole or nothing).
-  if (runtime::interrupts::stopRequested()) return runtime::interrupts::exitStatus();
-  if (!writeOutput(output, *blp, parser.isSet("force"), &exitCode)) return exitCode;
-  return 0;
+  const auto items = plannedItems(parser, command, &exitCode);
+  if (!items) return exitCode;
+  const WorkPlan plan{*items, *jobs, workerArgumentsFor(command, parser), removeUnfinishedWrite};
+  const int status = runWork(plan, work);
+  return status == 0 ? exitCode : status;
 }
 
 }  // namespace kelvaro::cli

@@ -37,6 +37,11 @@ std::optional<Format> formatOf(const QByteArray& start) {
   return std::nullopt;
 }
 
+// The format of the picture on `device`, from its first bytes.
+std::optional<Format> sniffFormat(QIODevice& device) {
+  return formatOf(device.peek(8));
+}
+
 const char* qtNameOf(Format format) {
   return format == Format::Bmp ? "bmp" : format == Format::Png ? "png" : "jpeg";
 }
@@ -127,7 +132,7 @@ struct Probe {
 
 Result<Probe, ImportError> probe(QIODevice& device) {
   if (device.size() == 0) return fail(ImportError::EmptyFile);
-  const auto format = formatOf(device.peek(8));
+  const auto format = sniffFormat(device);
   if (!format) return fail(ImportError::UnknownFormat);
   switch (*format) {
     case Format::Bmp: {
@@ -232,6 +237,11 @@ Result<runtime::Bytes, ImportError> convertImage(const QImage& image, std::optio
   const auto reduced = reduceImage(image, kept);
   if (!reduced) return fail(reduced.error());
   return encodeOverBlack(*reduced);
+}
+
+bool isPicture(const QString& path) {
+  auto file = runtime::openForReading(path);
+  return file && sniffFormat(**file).has_value();
 }
 
 Result<QSize, ImportError> readPictureSize(const QString& sourcePath) {

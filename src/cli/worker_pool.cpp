@@ -1,22 +1,24 @@
-#include "cli/make_workers.h"
+#include "cli/worker_pool.h"
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <list>
 #include <optional>
 
 #include "cli/cli_support.h"
-#include "export/export_job.h"
 #include "runtime/files.h"
 #include "runtime/interrupts.h"
 
@@ -25,14 +27,20 @@ namespace {
 
 namespace interrupts = runtime::interrupts;
 
-// What the parent says about a picture whose worker died making it, and
-// about the pictures left when no worker can be started at all.
+// What the parent says about an item whose worker died on it, and about the
+// items left when no worker can be started at all.
 constexpr const char* kWorkerDied = "the worker making it ended abnormally";
 constexpr const char* kNoWorker = "no worker could be started to make it";
 
 constexpr char kRecordEnd = '\0';
 const QString kMade = QStringLiteral("made");
 const QString kFailed = QStringLiteral("failed");
+const QString kWorkerOption = QStringLiteral("--worker");
+
+// Options that workers are not handed: their own -j is 1, their items are
+// files, and --worker comes first.
+const QStringList kNotForWorkers{QStringLiteral("jobs"), QStringLiteral("recursive"),
+                                 QStringLiteral("worker"), QStringLiteral("help")};
 
 QByteArray record(const QString& text) {
   return text.toUtf8() + kRecordEnd;
@@ -49,8 +57,10 @@ std::optional<QString> takeRecord(QByteArray& buffer) {
 
 class WorkerPool {
  public:
-  WorkerPool(const QStringList& pictures, const QStringList& arguments, const QString& outputDir)
-      : queue_(pictures.begin(), pictures.end()), arguments_(arguments), outputDir_(outputDir) {}
+  explicit WorkerPool(const WorkPlan& plan)
+      : queue_(plan.items.begin(), plan.items.end()),
+        arguments_(plan.workerArguments),
+        cleanUp_(plan.cleanUp) {}
 
   int run(int workerCount) {
     std::optional<QSocketNotifier> wakeups;
@@ -71,8 +81,8 @@ class WorkerPool {
  private:
   struct Worker {
     QProcess process;
-    QByteArray received;  // the start of a record still arriving
-    QString picture;      // the picture it is making; empty when none
+    QByteArray received;           // the start of a record still arriving
+    std::optional<WorkItem> item;  // the item it is on
     qint64 pid = 0;
     bool ended = false;
   };
@@ -94,51 +104,51 @@ class WorkerPool {
     handOut(worker);
   }
 
-  // Rule: one picture at a time; no more pictures (or a stop) closes the
-  // worker's input, and it ends once its picture is made.
+  // Rule: one item at a time; no more items (or a stop) closes the worker's
+  // input, and it ends once its item is done.
   void handOut(Worker& worker) {
-    if (worker.ended || !worker.picture.isEmpty()) return;
+    if (worker.ended || worker.item) return;
     if (queue_.empty() || interrupts::stopRequested()) {
       worker.process.closeWriteChannel();
       return;
     }
-    worker.picture = queue_.front();
+    worker.item = queue_.front();
     queue_.pop_front();
-    worker.process.write(record(worker.picture));
+    worker.process.write(record(worker.item->input) + record(worker.item->target));
   }
 
   void readReports(Worker& worker) {
     worker.received += worker.process.readAllStandardOutput();
     while (const std::optional<QString> report = takeRecord(worker.received)) {
-      const QString folder = report->section(QLatin1Char('\t'), 1);
-      if (!folder.isEmpty()) printOutputFolder(folder);
+      const QString output = report->section(QLatin1Char('\t'), 1);
+      if (!output.isEmpty()) printOutput(output);
       if (report->section(QLatin1Char('\t'), 0, 0) != kMade) anyFailed_ = true;
-      worker.picture.clear();
+      worker.item.reset();
       handOut(worker);
     }
   }
 
-  // Rule: a worker that ends with a picture unfinished lost it: the picture
-  // is named as failed, what the worker left is removed and a new worker
-  // takes the pictures still to make. Not so when we are stopping: then the
-  // worker was told to stop, and only what a crash left needs removing.
+  // Rule: a worker that ends with an item unfinished lost it: the item is
+  // named as failed, what the worker left is removed and a new worker takes
+  // the items still to do. Not so when we are stopping: then the worker was
+  // told to stop, and only what a crash left needs removing.
   void ended(Worker& worker) {
     if (worker.ended) return;
     worker.ended = true;
     --running_;
     readReports(worker);
     const bool stopping = interrupts::stopRequested();
-    if (!worker.picture.isEmpty() && !stopping) {
-      failWith(QStringLiteral("making"), worker.picture, QString::fromUtf8(kWorkerDied));
+    if (worker.item && !stopping) {
+      failWith(QStringLiteral("making"), worker.item->input, QString::fromUtf8(kWorkerDied));
       anyFailed_ = true;
     }
     const bool clean =
         worker.process.exitStatus() == QProcess::NormalExit && worker.process.exitCode() == 0;
     if (!clean && worker.pid > 0) {
-      exporting::removeStagingFoldersOf(outputDir_, worker.pid);
+      if (cleanUp_) cleanUp_(worker.pid, worker.item ? &*worker.item : nullptr);
       runtime::removeScratchFoldersOf(worker.pid);
     }
-    // Our own program cannot be started again: no worker will make the rest.
+    // Our own program cannot be started again: no worker will do the rest.
     if (worker.process.error() == QProcess::FailedToStart) failTheRest();
     if (!queue_.empty() && !stopping) start();
     if (running_ == 0) loop_.quit();
@@ -146,11 +156,11 @@ class WorkerPool {
 
   void failTheRest() {
     for (; !queue_.empty(); queue_.pop_front())
-      failWith(QStringLiteral("making"), queue_.front(), QString::fromUtf8(kNoWorker));
+      failWith(QStringLiteral("making"), queue_.front().input, QString::fromUtf8(kNoWorker));
     anyFailed_ = true;
   }
 
-  // Rule: on a signal no picture is handed out any more; each worker gets the
+  // Rule: on a signal no item is handed out any more; each worker gets the
   // signal too (when it was sent to us alone) and stops at its next check.
   void stopAll() {
     queue_.clear();
@@ -161,20 +171,34 @@ class WorkerPool {
     }
   }
 
-  std::deque<QString> queue_;
+  std::deque<WorkItem> queue_;
   QStringList arguments_;
-  QString outputDir_;
+  CleanUpAfter cleanUp_;
   std::list<Worker> workers_;  // a worker's address must not change: its signals hold it
   int running_ = 0;
   bool anyFailed_ = false;
   QEventLoop loop_;
 };
 
-// The next picture the parent handed out; nothing once it has no more, has
-// gone away, or a signal came.
-std::optional<QString> nextPicture(QByteArray& pending) {
+// Rule: a signal ends the run before the next item; the item it came in
+// stopped itself and left nothing.
+int runHere(const QList<WorkItem>& items, const WorkOn& work) {
+  bool allDone = true;
+  for (const WorkItem& item : items) {
+    if (interrupts::stopRequested()) break;
+    const ItemOutcome outcome = work(item);
+    if (!outcome.output.isEmpty()) printOutput(outcome.output);
+    allDone = outcome.complete && allDone;
+  }
+  if (interrupts::stopRequested()) return interrupts::exitStatus();
+  return allDone ? 0 : 1;
+}
+
+// Waits for the next record the parent sends; nothing once it has no more,
+// has gone away, or a signal came.
+std::optional<QString> nextRecord(QByteArray& pending) {
   while (true) {
-    if (std::optional<QString> picture = takeRecord(pending)) return picture;
+    if (std::optional<QString> text = takeRecord(pending)) return text;
     if (interrupts::stopRequested()) return std::nullopt;
     pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {interrupts::wakeupFd(), POLLIN, 0}};
     if (::poll(waits, 2, -1) < 0 && errno != EINTR) return std::nullopt;
@@ -188,35 +212,81 @@ std::optional<QString> nextPicture(QByteArray& pending) {
   }
 }
 
-void sendReport(const PictureOutcome& outcome) {
+std::optional<WorkItem> nextItem(QByteArray& pending) {
+  std::optional<QString> input = nextRecord(pending);
+  if (!input) return std::nullopt;
+  std::optional<QString> target = nextRecord(pending);
+  if (!target) return std::nullopt;
+  return WorkItem{*input, *target};
+}
+
+void sendReport(const ItemOutcome& outcome) {
   const QByteArray bytes =
-      record((outcome.complete ? kMade : kFailed) + QLatin1Char('\t') + outcome.folder);
+      record((outcome.complete ? kMade : kFailed) + QLatin1Char('\t') + outcome.output);
   std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
   std::fflush(stdout);
 }
 
 }  // namespace
 
-void printOutputFolder(const QString& folder) {
-  std::printf("%s\n", QDir::toNativeSeparators(QDir::cleanPath(folder)).toLocal8Bit().constData());
+void printOutput(const QString& path) {
+  std::printf("%s\n", QDir::toNativeSeparators(QDir::cleanPath(path)).toLocal8Bit().constData());
   std::fflush(stdout);
 }
 
-int makeInWorkers(const QStringList& pictures, int workerCount, const QStringList& workerArguments,
-                  const QString& outputDir) {
-  return WorkerPool(pictures, workerArguments, outputDir).run(workerCount);
+int runWork(const WorkPlan& plan, const WorkOn& work) {
+  if (plan.jobs <= 1 || plan.items.size() <= 1) return runHere(plan.items, work);
+  const int workers = std::min(plan.jobs, static_cast<int>(plan.items.size()));
+  return WorkerPool(plan).run(workers);
 }
 
-int serveAsWorker(const MakePicture& make) {
+QStringList workerArgumentsFor(const Command& command, const QCommandLineParser& parser) {
+  QStringList args{QString::fromUtf8(command.name.data(), qsizetype(command.name.size())),
+                   kWorkerOption};
+  for (const QCommandLineOption& option : fullCommandLine(command).options) {
+    const QString name = option.names().constLast();
+    if (kNotForWorkers.contains(name) || !parser.isSet(name)) continue;
+    if (option.valueName().isEmpty()) {
+      args << QStringLiteral("--") + name;
+      continue;
+    }
+    for (const QString& value : parser.values(name)) args << QStringLiteral("--") + name << value;
+  }
+  return args;
+}
+
+QCommandLineOption workerOption() {
+  QCommandLineOption worker(kWorkerOption.mid(2),
+                            "Internal: a worker of -j, fed its files on standard input.");
+  worker.setFlags(QCommandLineOption::HiddenFromHelp);
+  return worker;
+}
+
+bool isWorker(const QStringList& args) {
+  return args.contains(kWorkerOption);
+}
+
+int serveAsWorker(const WorkOn& work) {
   QByteArray pending;
-  while (const std::optional<QString> picture = nextPicture(pending)) {
-    const PictureOutcome outcome = make(*picture);
+  while (const std::optional<WorkItem> item = nextItem(pending)) {
+    const ItemOutcome outcome = work(*item);
     // Stopped midway: no report, so that a parent that goes on names the
-    // picture as lost.
-    if (interrupts::stopRequested() && outcome.folder.isEmpty()) break;
+    // item as lost.
+    if (interrupts::stopRequested() && outcome.output.isEmpty()) break;
     sendReport(outcome);
   }
   return interrupts::stopRequested() ? interrupts::exitStatus() : 0;
+}
+
+bool toldToDieOn(const QString& input) {
+  const QString dieOn = qEnvironmentVariable("KELVARO_TEST_WORKER_ABORT_ON");
+  return !dieOn.isEmpty() && QFileInfo(input).fileName() == dieOn;
+}
+
+void dieAsACrashWould() {
+  const rlimit noCoreFile{0, 0};
+  ::setrlimit(RLIMIT_CORE, &noCoreFile);
+  std::abort();
 }
 
 }  // namespace kelvaro::cli

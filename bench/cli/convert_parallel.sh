@@ -1,0 +1,39 @@
+#!/bin/sh
+# kelvaro-cli convert -r on 1,000 small PNG textures with -j 2 against -j 1.
+# usage: bench/cli/convert_parallel.sh BUILD_DIR [COUNT] [SIDE] [RUNS]
+# Prints the best of RUNS wall times for each (the machine may be busy).
+set -eu
+build=${1:?usage: convert_parallel.sh BUILD_DIR [COUNT] [SIDE] [RUNS]}
+count=${2:-1000}
+side=${3:-64}
+runs=${4:-3}
+here=$(dirname "$0")
+cli="$build/src/cli/kelvaro-cli"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT INT TERM
+
+python3 "$here/write_pngs.py" "$work/in" "$count" "$side"
+
+once() { # one convert -r with -j $1 into a fresh folder; prints the wall time
+  out="$work/out-j$1"
+  rm -rf "$out"
+  start=$(date +%s.%N)
+  "$cli" convert -r "$work/in" -o "$out" -j "$1" >/dev/null
+  end=$(date +%s.%N)
+  test "$(find "$out" -name '*.blp' | wc -l)" -eq "$count" || { echo "missing files" >&2; exit 1; }
+  echo "$end - $start" | bc -l
+}
+
+best() { # the shortest of $runs runs with -j $1
+  b=""
+  for _ in $(seq "$runs"); do
+    t=$(once "$1")
+    if [ -z "$b" ] || [ "$(echo "$t < $b" | bc -l)" -eq 1 ]; then b=$t; fi
+  done
+  echo "$b"
+}
+
+j1=$(best 1)
+j2=$(best 2)
+printf 'convert -r %s pictures of %sx%s: -j 1 %.2f s, -j 2 %.2f s, speed-up %.2fx\n' \
+  "$count" "$side" "$side" "$j1" "$j2" "$(echo "$j1 / $j2" | bc -l)"
