@@ -24,6 +24,9 @@ namespace kelvaro::cli {
 namespace {
 
 constexpr int kMaxJobs = 64;
+// A small picture takes a fraction of a millisecond: a worker holds a few,
+// so that it never waits for the parent between two.
+constexpr int kItemsAhead = 4;
 const QString kBlpExtension = QStringLiteral(".blp");
 
 struct ConvertOptions {
@@ -172,7 +175,8 @@ int runConvert(const Command& command, const QStringList& args) {
 
   const auto items = plannedItems(parser, command, &exitCode);
   if (!items) return exitCode;
-  const WorkPlan plan{*items, *jobs, workerArgumentsFor(command, parser), removeUnfinishedWrite};
+  const WorkPlan plan{*items, *jobs, workerArgumentsFor(command, parser), removeUnfinishedWrite,
+                      kItemsAhead};
   const int status = runWork(plan, work);
   return status == 0 ? exitCode : status;
 }

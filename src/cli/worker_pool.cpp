@@ -60,7 +60,8 @@ class WorkerPool {
   explicit WorkerPool(const WorkPlan& plan)
       : queue_(plan.items.begin(), plan.items.end()),
         arguments_(plan.workerArguments),
-        cleanUp_(plan.cleanUp) {}
+        cleanUp_(plan.cleanUp),
+        itemsAhead_(static_cast<std::size_t>(std::max(1, plan.itemsAhead))) {}
 
   int run(int workerCount) {
     std::optional<QSocketNotifier> wakeups;
@@ -81,8 +82,8 @@ class WorkerPool {
  private:
   struct Worker {
     QProcess process;
-    QByteArray received;           // the start of a record still arriving
-    std::optional<WorkItem> item;  // the item it is on
+    QByteArray received;         // the start of a record still arriving
+    std::deque<WorkItem> items;  // handed out, in order: the first is the one it is on
     qint64 pid = 0;
     bool ended = false;
   };
@@ -104,17 +105,19 @@ class WorkerPool {
     handOut(worker);
   }
 
-  // Rule: one item at a time; no more items (or a stop) closes the worker's
-  // input, and it ends once its item is done.
+  // Rule: a worker holds at most itemsAhead_ items, so that it finds its
+  // next one waiting when it finishes one; no more items (or a stop) closes
+  // its input, and it ends once the items it holds are done.
   void handOut(Worker& worker) {
-    if (worker.ended || worker.item) return;
-    if (queue_.empty() || interrupts::stopRequested()) {
-      worker.process.closeWriteChannel();
-      return;
+    if (worker.ended) return;
+    QByteArray records;
+    while (worker.items.size() < itemsAhead_ && !queue_.empty() && !interrupts::stopRequested()) {
+      const WorkItem& item = worker.items.emplace_back(queue_.front());
+      queue_.pop_front();
+      records += record(item.input) + record(item.target);
     }
-    worker.item = queue_.front();
-    queue_.pop_front();
-    worker.process.write(record(worker.item->input) + record(worker.item->target));
+    if (!records.isEmpty()) worker.process.write(records);
+    if (queue_.empty() || interrupts::stopRequested()) worker.process.closeWriteChannel();
   }
 
   void readReports(Worker& worker) {
@@ -123,29 +126,34 @@ class WorkerPool {
       const QString output = report->section(QLatin1Char('\t'), 1);
       if (!output.isEmpty()) printOutput(output);
       if (report->section(QLatin1Char('\t'), 0, 0) != kMade) anyFailed_ = true;
-      worker.item.reset();
+      if (!worker.items.empty()) worker.items.pop_front();
       handOut(worker);
     }
   }
 
-  // Rule: a worker that ends with an item unfinished lost it: the item is
-  // named as failed, what the worker left is removed and a new worker takes
-  // the items still to do. Not so when we are stopping: then the worker was
-  // told to stop, and only what a crash left needs removing.
+  // Rule: a worker that ends with items unfinished lost the one it was on:
+  // that item is named as failed, what the worker left is removed and a new
+  // worker takes the items still to do, those it held first. Not so when we
+  // are stopping: then the worker was told to stop, and only what a crash
+  // left needs removing.
   void ended(Worker& worker) {
     if (worker.ended) return;
-    worker.ended = true;
+    worker.ended = true;  // before its last reports: it takes no more items
     --running_;
     readReports(worker);
     const bool stopping = interrupts::stopRequested();
-    if (worker.item && !stopping) {
-      failWith(QStringLiteral("making"), worker.item->input, QString::fromUtf8(kWorkerDied));
+    const std::optional<WorkItem> lost =
+        worker.items.empty() ? std::nullopt : std::optional(worker.items.front());
+    if (lost && !stopping) {
+      failWith(QStringLiteral("making"), lost->input, QString::fromUtf8(kWorkerDied));
       anyFailed_ = true;
+      queue_.insert(queue_.begin(), worker.items.begin() + 1, worker.items.end());
     }
+    worker.items.clear();
     const bool clean =
         worker.process.exitStatus() == QProcess::NormalExit && worker.process.exitCode() == 0;
     if (!clean && worker.pid > 0) {
-      if (cleanUp_) cleanUp_(worker.pid, worker.item ? &*worker.item : nullptr);
+      if (cleanUp_) cleanUp_(worker.pid, lost ? &*lost : nullptr);
       runtime::removeScratchFoldersOf(worker.pid);
     }
     // Our own program cannot be started again: no worker will do the rest.
@@ -174,6 +182,7 @@ class WorkerPool {
   std::deque<WorkItem> queue_;
   QStringList arguments_;
   CleanUpAfter cleanUp_;
+  std::size_t itemsAhead_;
   std::list<Worker> workers_;  // a worker's address must not change: its signals hold it
   int running_ = 0;
   bool anyFailed_ = false;

@@ -1,9 +1,9 @@
 // make and convert over many files: one item after the other in this
 // process, or with -j N in worker processes of this program, each handed
-// its items over its standard input, so that the parent always knows which
-// item each worker is on. A worker that dies takes only that item with it:
-// the parent names it as failed, removes what the worker left and starts a
-// new worker for the items still to do.
+// its items over its standard input in order, a few ahead, so that the
+// parent always knows which item each worker is on. A worker that dies takes only that item with
+// it: the parent names it as failed, removes what the worker left and starts a new worker for the
+// items still to do.
 //
 // The records on the pipes end with a NUL byte (a file name may hold a line
 // break): to a worker, an item's input and then its target; from it,
@@ -43,6 +43,9 @@ struct WorkPlan {
   int jobs = 1;
   QStringList workerArguments;  // see workerArgumentsFor()
   CleanUpAfter cleanUp;
+  // How many items a worker holds at once: more hides the parent's reply
+  // time between small items, fewer balances the last large ones.
+  int itemsAhead = 1;
 };
 
 // The result for scripts: one output per line on standard output.

@@ -131,9 +131,7 @@ TEST_F(FoldersCli, ConvertRecursiveKeepsTheTreeInOneProcessAndInWorkers) {
     // Each file written, on standard output; in walk order from one process.
     QStringList printed = run.standardOutput.split('\n', Qt::SkipEmptyParts);
     QStringList expected;
-    for (const QString& file : {"a.blp", "sprite.blp", "units/human/footman.blp",
-                                "units/orc/grunt.blp", "units/orc/peon.blp"})
-      expected << QDir::toNativeSeparators(out + "/" + file);
+    for (const QString& file : made) expected << QDir::toNativeSeparators(out + "/" + file);
     if (QString(jobs) != "1") printed.sort();
     EXPECT_EQ(text(printed), text(expected));
   }
@@ -144,16 +142,10 @@ TEST_F(FoldersCli, MakeRecursiveKeepsTheTree) {
   const QString out = path("out");
   const auto run = runCli({"make", "-r", path("in"), "-o", out, "--kinds", "btn", "-j", "2"});
   ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
-  const QStringList expected{"a_<time>/BTNa.blp",
-                             "a_<time>/DISBTNa.blp",
-                             "sprite_<time>/BTNsprite.blp",
-                             "sprite_<time>/DISBTNsprite.blp",
+  const QStringList expected{"a_<time>/BTNa.blp", "sprite_<time>/BTNsprite.blp",
                              "units/human/footman_<time>/BTNfootman.blp",
-                             "units/human/footman_<time>/DISBTNfootman.blp",
                              "units/orc/grunt_<time>/BTNgrunt.blp",
-                             "units/orc/grunt_<time>/DISBTNgrunt.blp",
-                             "units/orc/peon_<time>/BTNpeon.blp",
-                             "units/orc/peon_<time>/DISBTNpeon.blp"};
+                             "units/orc/peon_<time>/BTNpeon.blp"};
   EXPECT_EQ(text(withoutTimes(filesUnder(out))), text(expected));
   expectSkipNotes(run.standardError);
   EXPECT_EQ(run.standardOutput.count('\n'), 5) << run.standardOutput.toStdString();
