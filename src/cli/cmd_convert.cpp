@@ -114,11 +114,13 @@ std::optional<QList<WorkItem>> plannedItems(const QCommandLineParser& parser,
     if (given.size() != 2) return refuse("give one IN and OUT.blp, or -o DIR for any number");
     if (auto problem = extensionProblem(command, given[1], kBlpExtension)) return refuse(*problem);
   }
-  const auto inputs = findInputs(parser.isSet("output") ? given : given.mid(0, 1), recursive);
+  const QString outputDir =
+      parser.isSet("output") ? QFileInfo(parser.value("output")).absoluteFilePath() : QString();
+  const auto inputs =
+      findInputs(parser.isSet("output") ? given : given.mid(0, 1), recursive, outputDir);
   if (!inputs) return refuse(inputs.error());
   if (!parser.isSet("output")) return QList<WorkItem>{{given[0], given[1]}};
 
-  const QString outputDir = QFileInfo(parser.value("output")).absoluteFilePath();
   const QList<WorkItem> items = itemsIn(*inputs, outputDir);
   if (auto clash = sharedOutput(items)) return refuse(*clash);
   if (!prepareOutputFolder(outputDir, exitCode)) return std::nullopt;

@@ -256,7 +256,8 @@ int runMake(const Command& command, const QStringList& args) {
   if (!options) return exitCode;
 
   // (None for a worker: its pictures come later.)
-  const auto inputs = findInputs(parser.positionalArguments(), options->recursive);
+  const auto inputs =
+      findInputs(parser.positionalArguments(), options->recursive, options->outputDir);
   if (!inputs) return usageError(command, inputs.error());
   if (!prepareOutputFolder(options->outputDir, &exitCode)) return exitCode;
 

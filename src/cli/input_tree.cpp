@@ -13,6 +13,7 @@ namespace {
 
 // What the walk says about what it leaves out.
 constexpr const char* kNotAPicture = "not a picture";
+constexpr const char* kOutputFolder = "the output folder";
 constexpr const char* kWalkedAlready = "a folder already walked (a link back into the tree?)";
 constexpr const char* kUnreadable = "cannot list its contents";
 constexpr const char* kFolderNeedsR = "'%1' is a folder: give -r to take the pictures below it";
@@ -28,11 +29,15 @@ QString below(const QString& subfolder, const QString& name) {
 
 class Walk {
  public:
-  explicit Walk(Inputs& inputs) : inputs_(inputs) {}
+  Walk(Inputs& inputs, const QString& outputDir)
+      : inputs_(inputs), output_(QFileInfo(outputDir).canonicalFilePath()) {}
 
-  // Rule: each folder once, by where it really is, whatever link led here.
+  // Rule: each folder once, by where it really is, whatever link led here;
+  // never the output folder, whose files are no inputs (and would be made
+  // again below themselves on every run).
   void folder(const QString& path, const QString& subfolder) {
     const QString real = QFileInfo(path).canonicalFilePath();
+    if (!output_.isEmpty() && real == output_) return noteSkipped(path, kOutputFolder);
     if (walked_.contains(real)) return noteSkipped(path, kWalkedAlready);
     walked_.insert(real);
     const QDir dir(path);
@@ -57,18 +62,20 @@ class Walk {
   }
 
   Inputs& inputs_;
+  QString output_;  // empty when it does not exist yet, so cannot be in the tree
   QSet<QString> walked_;
 };
 
 }  // namespace
 
-Result<Inputs, QString> findInputs(const QStringList& given, bool recursive) {
+Result<Inputs, QString> findInputs(const QStringList& given, bool recursive,
+                                   const QString& outputDir) {
   for (const QString& path : given) {
     if (!recursive && QFileInfo(path).isDir())
       return fail(QString::fromUtf8(kFolderNeedsR).arg(QDir::toNativeSeparators(path)));
   }
   Inputs inputs;
-  Walk walk(inputs);
+  Walk walk(inputs, outputDir);
   for (const QString& path : given) {
     if (QFileInfo(path).isDir()) {
       walk.folder(path, QString());

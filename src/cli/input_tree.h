@@ -9,7 +9,8 @@
 // name; any other entry is skipped with a note on standard error. A file
 // given by name is taken as it is, so that its conversion says what is wrong
 // with it. Links are followed, but no folder is walked twice: a link back up
-// the tree (or a second link to a folder) is skipped with a note.
+// the tree (or a second link to a folder) is skipped with a note, and so is
+// the output folder when it lies inside the tree.
 #pragma once
 
 #include <QList>
@@ -32,7 +33,9 @@ struct Inputs {
   bool incomplete = false;
 };
 
-// The error is a sentence for a usage error: a folder given without -r.
-Result<Inputs, QString> findInputs(const QStringList& given, bool recursive);
+// The inputs `given`, leaving out the output folder where it lies in a tree
+// walked. The error is a sentence for a usage error: a folder given without -r.
+Result<Inputs, QString> findInputs(const QStringList& given, bool recursive,
+                                   const QString& outputDir);
 
 }  // namespace kelvaro::cli

@@ -137,6 +137,23 @@ TEST_F(FoldersCli, ConvertRecursiveKeepsTheTreeInOneProcessAndInWorkers) {
   }
 }
 
+// An output folder inside the tree walked is no input: a second run makes
+// the same files, not files of the files below them.
+TEST_F(FoldersCli, ConvertRecursiveLeavesOutItsOwnOutputFolder) {
+  writeTree();
+  const QString out = path("in/units/icons");
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    const auto converted = runCli({"convert", "-r", path("in"), "-o", out, "--force"});
+    ASSERT_EQ(converted.exitCode, 0) << converted.standardError.toStdString();
+    EXPECT_EQ(converted.standardOutput.count('\n'), 5);
+    const QString note = QStringLiteral("kelvaro-cli: skipped '%1': the output folder\n")
+                             .arg(QDir::toNativeSeparators(out));
+    EXPECT_EQ(converted.standardError.count(note), run) << converted.standardError.toStdString();
+  }
+  EXPECT_EQ(filesUnder(out).size(), 5) << text(filesUnder(out));
+}
+
 TEST_F(FoldersCli, MakeRecursiveKeepsTheTree) {
   writeTree();
   const QString out = path("out");
