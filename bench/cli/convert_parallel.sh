@@ -1,12 +1,13 @@
 #!/bin/sh
 # kelvaro-cli convert -r on 1,000 small PNG textures with -j 2 against -j 1.
 # usage: bench/cli/convert_parallel.sh BUILD_DIR [COUNT] [SIDE] [RUNS]
-# Prints the best of RUNS wall times for each (the machine may be busy).
+# Prints the best of RUNS wall times for each, run in turns (the machine may
+# be busy).
 set -eu
 build=${1:?usage: convert_parallel.sh BUILD_DIR [COUNT] [SIDE] [RUNS]}
 count=${2:-1000}
 side=${3:-64}
-runs=${4:-3}
+runs=${4:-5}
 here=$(dirname "$0")
 cli="$build/src/cli/kelvaro-cli"
 work=$(mktemp -d)
@@ -24,16 +25,13 @@ once() { # one convert -r with -j $1 into a fresh folder; prints the wall time
   echo "$end - $start" | bc -l
 }
 
-best() { # the shortest of $runs runs with -j $1
-  b=""
-  for _ in $(seq "$runs"); do
-    t=$(once "$1")
-    if [ -z "$b" ] || [ "$(echo "$t < $b" | bc -l)" -eq 1 ]; then b=$t; fi
-  done
-  echo "$b"
-}
-
-j1=$(best 1)
-j2=$(best 2)
+# Alternating the two keeps a change in the machine's load from favouring either.
+b1="" b2=""
+for _ in $(seq "$runs"); do
+  t=$(once 1); if [ -z "$b1" ] || [ "$(echo "$t < $b1" | bc -l)" -eq 1 ]; then b1=$t; fi
+  t=$(once 2); if [ -z "$b2" ] || [ "$(echo "$t < $b2" | bc -l)" -eq 1 ]; then b2=$t; fi
+done
+j1=$b1
+j2=$b2
 printf 'convert -r %s pictures of %sx%s: -j 1 %.2f s, -j 2 %.2f s, speed-up %.2fx\n' \
   "$count" "$side" "$side" "$j1" "$j2" "$(echo "$j1 / $j2" | bc -l)"

@@ -99,34 +99,50 @@ std::optional<QString> sharedOutput(const QList<WorkItem>& items) {
   return std::nullopt;
 }
 
-// The files to convert and where each goes, from the arguments and -o, -r;
-// on failure the exit code is set.
-std::optional<QList<WorkItem>> plannedItems(const QCommandLineParser& parser,
-                                            const Command& command, int* exitCode) {
-  auto refuse = [&](const QString& message) {
-    *exitCode = usageError(command, message);
-    return std::nullopt;
-  };
-  const QStringList given = parser.positionalArguments();
-  const bool recursive = parser.isSet("recursive");
-  if (!parser.isSet("output")) {
-    if (recursive) return refuse("-r needs -o DIR");
-    if (given.size() != 2) return refuse("give one IN and OUT.blp, or -o DIR for any number");
-    if (auto problem = extensionProblem(command, given[1], kBlpExtension)) return refuse(*problem);
-  }
-  const QString outputDir =
-      parser.isSet("output") ? QFileInfo(parser.value("output")).absoluteFilePath() : QString();
-  const auto inputs =
-      findInputs(parser.isSet("output") ? given : given.mid(0, 1), recursive, outputDir);
-  if (!inputs) return refuse(inputs.error());
-  if (!parser.isSet("output")) return QList<WorkItem>{{given[0], given[1]}};
+// Prints why the command line cannot be done and keeps its exit code.
+std::nullopt_t refused(const Command& command, const QString& problem, int* exitCode) {
+  *exitCode = usageError(command, problem);
+  return std::nullopt;
+}
 
+// The form IN OUT.blp: one picture to one file.
+std::optional<QList<WorkItem>> oneFile(const QStringList& given, const Command& command,
+                                       int* exitCode) {
+  if (given.size() != 2)
+    return refused(command, "give one IN and OUT.blp, or -o DIR for any number", exitCode);
+  if (auto problem = extensionProblem(command, given[1], kBlpExtension))
+    return refused(command, *problem, exitCode);
+  if (const auto inputs = findInputs({given[0]}, false, QString()); !inputs)
+    return refused(command, inputs.error(), exitCode);
+  return QList<WorkItem>{{given[0], given[1]}};
+}
+
+// The form IN... -o DIR [-r]: each picture to DIR/<subfolder>/<name>.blp,
+// refused whole when two would write one file.
+std::optional<QList<WorkItem>> filesInFolder(const QStringList& given, const QString& outputDir,
+                                             bool recursive, const Command& command,
+                                             int* exitCode) {
+  const auto inputs = findInputs(given, recursive, outputDir);
+  if (!inputs) return refused(command, inputs.error(), exitCode);
   const QList<WorkItem> items = itemsIn(*inputs, outputDir);
-  if (auto clash = sharedOutput(items)) return refuse(*clash);
+  if (auto clash = sharedOutput(items)) return refused(command, *clash, exitCode);
   if (!prepareOutputFolder(outputDir, exitCode)) return std::nullopt;
   // A folder that could not be read was named: the run cannot end well.
   if (inputs->incomplete) *exitCode = 1;
   return items;
+}
+
+// The files to convert and where each goes; on failure the exit code is set.
+std::optional<QList<WorkItem>> plannedItems(const QCommandLineParser& parser,
+                                            const Command& command, int* exitCode) {
+  const QStringList given = parser.positionalArguments();
+  const bool recursive = parser.isSet("recursive");
+  if (parser.isSet("output")) {
+    const QString outputDir = QFileInfo(parser.value("output")).absoluteFilePath();
+    return filesInFolder(given, outputDir, recursive, command, exitCode);
+  }
+  if (recursive) return refused(command, "-r needs -o DIR", exitCode);
+  return oneFile(given, command, exitCode);
 }
 
 // A worker that died while writing left its temporary file beside the output.
