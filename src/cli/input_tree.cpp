@@ -23,6 +23,15 @@ void noteSkipped(const QString& path, const char* why) {
                .arg(QDir::toNativeSeparators(path), QString::fromUtf8(why)));
 }
 
+// The entries of a folder in code point order, the same on every run
+// whatever the locale or the file system's own order.
+QStringList sortedEntries(const QDir& dir) {
+  QStringList names = dir.entryList(
+      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 QString below(const QString& subfolder, const QString& name) {
   return subfolder.isEmpty() ? name : subfolder + QLatin1Char('/') + name;
 }
@@ -33,24 +42,23 @@ class Walk {
       : inputs_(inputs), output_(QFileInfo(outputDir).canonicalFilePath()) {}
 
   // Rule: each folder once, by where it really is, whatever link led here;
-  // never the output folder, whose files are no inputs (and would be made
-  // again below themselves on every run).
+  // never the output folder below a folder given, whose files are no inputs
+  // (and would be made again below themselves on every run). Given as the
+  // input itself, it is walked: its outputs go beside their pictures.
   void folder(const QString& path, const QString& subfolder) {
     const QString real = QFileInfo(path).canonicalFilePath();
-    if (!output_.isEmpty() && real == output_) return noteSkipped(path, kOutputFolder);
+    if (!subfolder.isEmpty() && !output_.isEmpty() && real == output_)
+      return noteSkipped(path, kOutputFolder);
     if (walked_.contains(real)) return noteSkipped(path, kWalkedAlready);
     walked_.insert(real);
     const QDir dir(path);
-    const QFileInfo info(path);
-    if (!info.isReadable() || !info.isExecutable()) {
+    if (const QFileInfo info(path); !info.isReadable() || !info.isExecutable()) {
       failWith(QStringLiteral("reading the folder"), path, QString::fromUtf8(kUnreadable));
       inputs_.incomplete = true;
       return;
     }
-    QStringList names = dir.entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    std::sort(names.begin(), names.end());
-    for (const QString& name : names) entry(dir.filePath(name), below(subfolder, name), subfolder);
+    for (const QString& name : sortedEntries(dir))
+      entry(dir.filePath(name), below(subfolder, name), subfolder);
   }
 
  private:
