@@ -24,9 +24,9 @@ namespace kelvaro::cli {
 namespace {
 
 constexpr int kMaxJobs = 64;
-// A small picture takes a fraction of a millisecond: a worker holds a few,
-// so that it never waits for the parent between two.
-constexpr int kItemsAhead = 4;
+// A small picture takes a fraction of a millisecond: a worker holds enough
+// to keep busy while the parent gathers its reports (worker_pool.cpp).
+constexpr int kItemsAhead = 16;
 const QString kBlpExtension = QStringLiteral(".blp");
 
 struct ConvertOptions {

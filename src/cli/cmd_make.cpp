@@ -269,8 +269,9 @@ int runMake(const Command& command, const QStringList& args) {
       return makeIcons(item, *options, workerConverter(item.input));
     });
   }
+  // A worker holds its next picture, to start on it while the parent reads its report.
   const WorkPlan plan{workItems(*inputs, options->outputDir), options->jobs,
-                      workerArgumentsFor(command, parser), stagingCleanUp(options->outputDir)};
+                      workerArgumentsFor(command, parser), stagingCleanUp(options->outputDir), 2};
   const int status = runWork(plan, [&options](const WorkItem& item) {
     return makeIcons(item, *options, exporting::builtInConverter());
   });

@@ -1,5 +1,6 @@
 #include "cli/worker_pool.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -11,11 +12,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <list>
+#include <memory>
 #include <optional>
 
 #include "cli/cli_support.h"
@@ -32,6 +35,13 @@ namespace interrupts = runtime::interrupts;
 constexpr const char* kWorkerDied = "the worker making it ended abnormally";
 constexpr const char* kNoWorker = "no worker could be started to make it";
 
+// After reading a worker's reports the parent stops listening to it for this
+// long. Each report is written the moment its item is done (so a worker that
+// dies has sent all it made), but a worker on small files then wakes the
+// parent once per handful of them: a wake-up per item, two context switches
+// on cores the workers need, cost about a fifth of the work itself.
+constexpr int kGatherMs = 2;
+
 constexpr char kRecordEnd = '\0';
 const QString kMade = QStringLiteral("made");
 const QString kFailed = QStringLiteral("failed");
@@ -44,6 +54,22 @@ const QStringList kNotForWorkers{QStringLiteral("jobs"), QStringLiteral("recursi
 
 QByteArray record(const QString& text) {
   return text.toUtf8() + kRecordEnd;
+}
+
+// Everything the non-blocking `fd` holds now; `atEnd` once the writer is gone.
+QByteArray readAvailable(int fd, bool* atEnd) {
+  QByteArray data;
+  char chunk[16384];
+  while (true) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n > 0) {
+      data.append(chunk, n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    *atEnd = n == 0 || errno != EAGAIN;
+    return data;
+  }
 }
 
 // Cuts the first complete record off the front of `buffer`.
@@ -86,23 +112,53 @@ class WorkerPool {
     std::deque<WorkItem> items;  // handed out, in order: the first is the one it is on
     qint64 pid = 0;
     bool ended = false;
+    // Our end of the pipe on the worker's standard output, where its reports
+    // come: a pipe of our own rather than QProcess's, whose notifier would
+    // wake us for every report.
+    int reports = -1;
+    bool reportsEnded = false;
+    std::unique_ptr<QSocketNotifier> reportsReadable;
+
+    ~Worker() {
+      reportsReadable.reset();
+      if (reports >= 0) ::close(reports);
+    }
   };
 
   void start() {
     Worker& worker = workers_.emplace_back();
     ++running_;
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return ended(worker);
+    worker.reports = ends[0];
+    ::fcntl(worker.reports, F_SETFL, O_NONBLOCK);
+    worker.reportsReadable = std::make_unique<QSocketNotifier>(ends[0], QSocketNotifier::Read);
+    QObject::connect(worker.reportsReadable.get(), &QSocketNotifier::activated,
+                     [this, &worker] { gatherReports(worker); });
     QProcess& process = worker.process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QObject::connect(&process, &QProcess::readyReadStandardOutput,
-                     [this, &worker] { readReports(worker); });
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    const int reportsEnd = ends[1];
+    process.setChildProcessModifier([reportsEnd] { ::dup2(reportsEnd, STDOUT_FILENO); });
     QObject::connect(&process, &QProcess::finished, [this, &worker] { ended(worker); });
     QObject::connect(&process, &QProcess::errorOccurred,
                      [this, &worker](QProcess::ProcessError error) {
                        if (error == QProcess::FailedToStart) ended(worker);
                      });
     process.start(QCoreApplication::applicationFilePath(), arguments_);
+    ::close(reportsEnd);
     worker.pid = process.processId();
     handOut(worker);
+  }
+
+  // Rule: having read, stop listening for kGatherMs, so that the reports
+  // of small items come a handful at a time.
+  void gatherReports(Worker& worker) {
+    worker.reportsReadable->setEnabled(false);
+    readReports(worker);
+    if (worker.ended || worker.reportsEnded) return;
+    QTimer::singleShot(kGatherMs, worker.reportsReadable.get(), [&worker] {
+      if (!worker.ended) worker.reportsReadable->setEnabled(true);
+    });
   }
 
   // Rule: a worker holds at most itemsAhead_ items, so that it finds its
@@ -121,7 +177,8 @@ class WorkerPool {
   }
 
   void readReports(Worker& worker) {
-    worker.received += worker.process.readAllStandardOutput();
+    if (worker.reports < 0) return;
+    worker.received += readAvailable(worker.reports, &worker.reportsEnded);
     while (const std::optional<QString> report = takeRecord(worker.received)) {
       const QString output = report->section(QLatin1Char('\t'), 1);
       if (!output.isEmpty()) printOutput(output);
@@ -140,6 +197,8 @@ class WorkerPool {
     if (worker.ended) return;
     worker.ended = true;  // before its last reports: it takes no more items
     --running_;
+    if (worker.reportsReadable) worker.reportsReadable->setEnabled(false);
+    // Gone: every report it sent is in the pipe.
     readReports(worker);
     const bool stopping = interrupts::stopRequested();
     const std::optional<WorkItem> lost =
@@ -157,7 +216,7 @@ class WorkerPool {
       runtime::removeScratchFoldersOf(worker.pid);
     }
     // Our own program cannot be started again: no worker will do the rest.
-    if (worker.process.error() == QProcess::FailedToStart) failTheRest();
+    if (worker.pid <= 0) failTheRest();
     if (!queue_.empty() && !stopping) start();
     if (running_ == 0) loop_.quit();
   }

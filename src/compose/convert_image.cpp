@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
 #include <initializer_list>
@@ -240,8 +242,10 @@ Result<runtime::Bytes, ImportError> convertImage(const QImage& image, std::optio
 }
 
 bool isPicture(const QString& path) {
-  auto file = runtime::openForReading(path);
-  return file && sniffFormat(**file).has_value();
+  if (!QFileInfo(path).isFile()) return false;  // a pipe would block the open
+  // Unbuffered: the first bytes only, not the buffer's worth.
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && sniffFormat(file).has_value();
 }
 
 Result<QSize, ImportError> readPictureSize(const QString& sourcePath) {
