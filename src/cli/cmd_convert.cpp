@@ -191,12 +191,12 @@ int runConvert(const Command& command, const QStringList& args) {
   const auto work = [&options](const WorkItem& item) { return convertOne(item, options); };
   if (isWorker(args)) return serveAsWorker(work);
 
-  const auto items = plannedItems(parser, command, &exitCode);
-  if (!items) return exitCode;
-  const WorkPlan plan{*items, *jobs, workerArgumentsFor(command, parser), removeUnfinishedWrite,
-                      kItemsAhead};
-  const int status = runWork(plan, work);
-  return status == 0 ? exitCode : status;
+  const QStringList given = parser.positionalArguments();
+  const QStringList inputs = parser.isSet("output") ? given : given.mid(0, 1);
+  const WorkPlan plan{jobsFor(*jobs, inputs, parser.isSet("recursive")),
+                      workerArgumentsFor(command, parser), removeUnfinishedWrite, kItemsAhead};
+  const auto find = [&](int* code) { return plannedItems(parser, command, code); };
+  return runWork(plan, find, work);
 }
 
 }  // namespace kelvaro::cli

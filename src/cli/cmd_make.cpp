@@ -201,6 +201,21 @@ QList<WorkItem> workItems(const Inputs& inputs, const QString& outputDir) {
   return items;
 }
 
+// The pictures and the folder each one's icons go in; on failure the exit
+// code is set and nothing was made.
+std::optional<QList<WorkItem>> findPictures(const QStringList& given, const MakeOptions& options,
+                                            const Command& command, int* exitCode) {
+  const auto inputs = findInputs(given, options.recursive, options.outputDir);
+  if (!inputs) {
+    *exitCode = usageError(command, inputs.error());
+    return std::nullopt;
+  }
+  if (!prepareOutputFolder(options.outputDir, exitCode)) return std::nullopt;
+  // A folder that could not be read was named: the run cannot end well.
+  if (inputs->incomplete) *exitCode = 1;
+  return workItems(*inputs, options.outputDir);
+}
+
 // A worker that died in the middle of a picture left its staging folder
 // where that picture's folder was being made.
 CleanUpAfter stagingCleanUp(const QString& outputDir) {
@@ -255,12 +270,6 @@ int runMake(const Command& command, const QStringList& args) {
   const auto options = readOptions(parser, command, &exitCode);
   if (!options) return exitCode;
 
-  // (None for a worker: its pictures come later.)
-  const auto inputs =
-      findInputs(parser.positionalArguments(), options->recursive, options->outputDir);
-  if (!inputs) return usageError(command, inputs.error());
-  if (!prepareOutputFolder(options->outputDir, &exitCode)) return exitCode;
-
   // One thread per worker: Qt's own pool (used by large smooth scalings)
   // would otherwise take every core in every worker.
   QThreadPool::globalInstance()->setMaxThreadCount(1);
@@ -269,13 +278,14 @@ int runMake(const Command& command, const QStringList& args) {
       return makeIcons(item, *options, workerConverter(item.input));
     });
   }
+  const QStringList given = parser.positionalArguments();
   // A worker holds its next picture, to start on it while the parent reads its report.
-  const WorkPlan plan{workItems(*inputs, options->outputDir), options->jobs,
+  const WorkPlan plan{jobsFor(options->jobs, given, options->recursive),
                       workerArgumentsFor(command, parser), stagingCleanUp(options->outputDir), 2};
-  const int status = runWork(plan, [&options](const WorkItem& item) {
+  const auto find = [&](int* code) { return findPictures(given, *options, command, code); };
+  return runWork(plan, find, [&options](const WorkItem& item) {
     return makeIcons(item, *options, exporting::builtInConverter());
   });
-  return status == 0 && inputs->incomplete ? 1 : status;
 }
 
 }  // namespace kelvaro::cli

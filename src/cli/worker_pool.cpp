@@ -41,6 +41,9 @@ constexpr const char* kNoWorker = "no worker could be started to make it";
 // parent once per handful of them: a wake-up per item, two context switches
 // on cores the workers need, cost about a fifth of the work itself.
 constexpr int kGatherMs = 2;
+// The most items a worker holds: enough for kGatherMs of the quickest items
+// (a file refused as already there takes some 20 microseconds).
+constexpr std::size_t kMaxHeld = 256;
 
 constexpr char kRecordEnd = '\0';
 const QString kMade = QStringLiteral("made");
@@ -84,12 +87,18 @@ std::optional<QString> takeRecord(QByteArray& buffer) {
 class WorkerPool {
  public:
   explicit WorkerPool(const WorkPlan& plan)
-      : queue_(plan.items.begin(), plan.items.end()),
-        arguments_(plan.workerArguments),
+      : arguments_(plan.workerArguments),
         cleanUp_(plan.cleanUp),
         itemsAhead_(static_cast<std::size_t>(std::max(1, plan.itemsAhead))) {}
 
-  int run(int workerCount) {
+  // Starts the workers; they wait for their items until run().
+  void start(int workerCount) {
+    for (int w = 0; w < workerCount; ++w) startWorker();
+  }
+
+  int run(const QList<WorkItem>& items) {
+    queue_.assign(items.begin(), items.end());
+    handingOut_ = true;
     std::optional<QSocketNotifier> wakeups;
     if (interrupts::wakeupFd() >= 0) {
       wakeups.emplace(interrupts::wakeupFd(), QSocketNotifier::Read);
@@ -98,7 +107,9 @@ class WorkerPool {
         stopAll();
       });
     }
-    for (int w = 0; w < workerCount && !queue_.empty(); ++w) start();
+    for (Worker& worker : workers_) handOut(worker);
+    // Every worker started ended meanwhile: one more, or the items are named.
+    if (running_ == 0 && !queue_.empty()) startWorker();
     if (interrupts::stopRequested()) stopAll();
     if (running_ > 0) loop_.exec();
     if (interrupts::stopRequested()) return interrupts::exitStatus();
@@ -118,6 +129,7 @@ class WorkerPool {
     int reports = -1;
     bool reportsEnded = false;
     std::unique_ptr<QSocketNotifier> reportsReadable;
+    std::size_t held = 0;  // how many items it may hold; see holdMore()
 
     ~Worker() {
       reportsReadable.reset();
@@ -125,8 +137,9 @@ class WorkerPool {
     }
   };
 
-  void start() {
+  void startWorker() {
     Worker& worker = workers_.emplace_back();
+    worker.held = itemsAhead_;
     ++running_;
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) return ended(worker);
@@ -154,20 +167,37 @@ class WorkerPool {
   // of small items come a handful at a time.
   void gatherReports(Worker& worker) {
     worker.reportsReadable->setEnabled(false);
+    const std::size_t holding = worker.items.size();
     readReports(worker);
+    holdMore(worker, holding);
+    handOut(worker);
     if (worker.ended || worker.reportsEnded) return;
     QTimer::singleShot(kGatherMs, worker.reportsReadable.get(), [&worker] {
       if (!worker.ended) worker.reportsReadable->setEnabled(true);
     });
   }
 
-  // Rule: a worker holds at most itemsAhead_ items, so that it finds its
+  // Rule: a worker that did every item it held between two reads may have
+  // waited for more: it may hold twice as many. One that did fewer than half
+  // holds half as many again, never fewer than at first. So a worker on
+  // quick items holds about kGatherMs of them, and one on slow items as few
+  // as the command says: the last items are still shared out evenly.
+  void holdMore(Worker& worker, std::size_t holding) {
+    const std::size_t done = holding - worker.items.size();
+    if (holding == worker.held && done == holding) {
+      worker.held = std::min(worker.held * 2, kMaxHeld);
+    } else if (done * 2 < holding) {
+      worker.held = std::max(worker.held / 2, itemsAhead_);
+    }
+  }
+
+  // Rule: a worker holds its share of items in order, so that it finds its
   // next one waiting when it finishes one; no more items (or a stop) closes
   // its input, and it ends once the items it holds are done.
   void handOut(Worker& worker) {
-    if (worker.ended) return;
+    if (worker.ended || !handingOut_) return;
     QByteArray records;
-    while (worker.items.size() < itemsAhead_ && !queue_.empty() && !interrupts::stopRequested()) {
+    while (worker.items.size() < worker.held && !queue_.empty() && !interrupts::stopRequested()) {
       const WorkItem& item = worker.items.emplace_back(queue_.front());
       queue_.pop_front();
       records += record(item.input) + record(item.target);
@@ -184,7 +214,6 @@ class WorkerPool {
       if (!output.isEmpty()) printOutput(output);
       if (report->section(QLatin1Char('\t'), 0, 0) != kMade) anyFailed_ = true;
       if (!worker.items.empty()) worker.items.pop_front();
-      handOut(worker);
     }
   }
 
@@ -217,11 +246,12 @@ class WorkerPool {
     }
     // Our own program cannot be started again: no worker will do the rest.
     if (worker.pid <= 0) failTheRest();
-    if (!queue_.empty() && !stopping) start();
+    if (!queue_.empty() && !stopping) startWorker();
     if (running_ == 0) loop_.quit();
   }
 
   void failTheRest() {
+    if (queue_.empty()) return;
     for (; !queue_.empty(); queue_.pop_front())
       failWith(QStringLiteral("making"), queue_.front().input, QString::fromUtf8(kNoWorker));
     anyFailed_ = true;
@@ -242,6 +272,7 @@ class WorkerPool {
   QStringList arguments_;
   CleanUpAfter cleanUp_;
   std::size_t itemsAhead_;
+  bool handingOut_ = false;    // from run() on: the items are known
   std::list<Worker> workers_;  // a worker's address must not change: its signals hold it
   int running_ = 0;
   bool anyFailed_ = false;
@@ -302,10 +333,24 @@ void printOutput(const QString& path) {
   std::fflush(stdout);
 }
 
-int runWork(const WorkPlan& plan, const WorkOn& work) {
-  if (plan.jobs <= 1 || plan.items.size() <= 1) return runHere(plan.items, work);
-  const int workers = std::min(plan.jobs, static_cast<int>(plan.items.size()));
-  return WorkerPool(plan).run(workers);
+int jobsFor(int jobs, const QStringList& inputs, bool recursive) {
+  return recursive || inputs.size() > 1 ? jobs : 1;
+}
+
+int runWork(const WorkPlan& plan, const FindItems& find, const WorkOn& work) {
+  int exitCode = 0;
+  if (plan.jobs <= 1) {
+    const std::optional<QList<WorkItem>> items = find(&exitCode);
+    if (!items) return exitCode;
+    const int status = runHere(*items, work);
+    return status != 0 ? status : exitCode;
+  }
+  WorkerPool pool(plan);
+  pool.start(plan.jobs);
+  const std::optional<QList<WorkItem>> items = find(&exitCode);
+  // Nothing to do: the workers, given no items, end at once.
+  const int status = pool.run(items ? *items : QList<WorkItem>());
+  return items && status != 0 ? status : exitCode;
 }
 
 QStringList workerArgumentsFor(const Command& command, const QCommandLineParser& parser) {

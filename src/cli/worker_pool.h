@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "cli/commands.h"
 
@@ -38,24 +39,37 @@ using WorkOn = std::function<ItemOutcome(const WorkItem& item)>;
 // files. `inProgress` is the item it was on, or null.
 using CleanUpAfter = std::function<void(qint64 pid, const WorkItem* inProgress)>;
 
+// The items of a run and where each goes; nothing, with the exit code set,
+// when the run must not start. An exit code set with items (1: a folder
+// could not be read) is the run's, unless the run does worse.
+using FindItems = std::function<std::optional<QList<WorkItem>>(int* exitCode)>;
+
 struct WorkPlan {
-  QList<WorkItem> items;
-  int jobs = 1;
+  int jobs = 1;                 // see jobsFor()
   QStringList workerArguments;  // see workerArgumentsFor()
   CleanUpAfter cleanUp;
-  // How many items a worker holds at once: more hides the parent's reply
-  // time between small items, fewer balances the last large ones.
+  // How many items a worker holds at first: a few hide the parent's reply
+  // time between small items, one or two balance the last large ones. A
+  // worker that runs out of items between two of the parent's reads gets
+  // more.
   int itemsAhead = 1;
 };
 
 // The result for scripts: one output per line on standard output.
 void printOutput(const QString& path);
 
-// Does every item, in this process with one job (or one item), else in
-// `plan.jobs` workers, printing each output made and naming each item lost.
-// Returns 0 when every item was done, 1 when any was not, 128 + the signal
-// when interrupted (in workers: after forwarding it and waiting for them).
-int runWork(const WorkPlan& plan, const WorkOn& work);
+// -j N when the inputs may be many; one job for a single file, which needs
+// no worker.
+int jobsFor(int jobs, const QStringList& inputs, bool recursive);
+
+// Finds the items and does every one, in this process with one job, else
+// in `plan.jobs` workers, started first so that they start up while the
+// items are found (walking a large tree takes about as long). Prints each
+// output made and names each item lost. Returns the exit code `find` set
+// when it found nothing to do; else 0 when every item was done, 1 when any
+// was not, 128 + the signal when interrupted (in workers: after forwarding
+// it and waiting for them).
+int runWork(const WorkPlan& plan, const FindItems& find, const WorkOn& work);
 
 // A worker's command line: the command with --worker and every option the
 // user gave it but -j (workers do one item at a time) and -r (their items
