@@ -6,8 +6,10 @@
 #include "blp_test_support.h"
 #include "export/blp/blp_layout.h"
 #include "export/blp/bmp_reader.h"
+#include "export/blp/budget.h"
 #include "export/blp/decoder.h"
 #include "export/blp/encoder.h"
+#include "export/blp/inspect.h"
 
 namespace kelvaro::blp {
 namespace {
@@ -104,6 +106,46 @@ void BM_BareDecodeLevels(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BareDecodeLevels)->Arg(64)->Arg(512)->Unit(benchmark::kMicrosecond);
+
+// What `kelvaro-cli info` does per BLP file, over 1,000 different 64x64 icons of our encoder:
+// header and bounds checks, every level decoded, the quality estimated.
+void BM_Inspect1000Icons(benchmark::State& state) {
+  static const std::vector<std::vector<std::uint8_t>> icons = [] {
+    const Pixels big = testing::syntheticPhoto(512, 512, 7);
+    std::vector<std::vector<std::uint8_t>> files;
+    for (int i = 0; i < 1000; ++i) {
+      const Pixels icon = testing::crop(big, (i * 37) % 448, (i * 91) % 448, 64, 64);
+      files.push_back(*encodeBlp(icon, 60 + i % 40));
+    }
+    return files;
+  }();
+  for (auto _ : state) {
+    for (const auto& file : icons) {
+      auto info = inspectBlp(file);
+      if (!info || !info->gameReady()) state.SkipWithError("an icon was not game-ready");
+      benchmark::DoNotOptimize(info);
+    }
+  }
+  state.counters["files/s"] =
+      benchmark::Counter(double(icons.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_Inspect1000Icons)->Unit(benchmark::kMillisecond);
+
+// One picture fitted to a budget two thirds of its size at quality 85: the search's encodes.
+void BM_FitToBudget(benchmark::State& state) {
+  const Pixels p = photo(static_cast<int>(state.range(0)));
+  const std::size_t budget = encodeBlp(p, kQuality)->size() * 2 / 3;
+  int encodes = 0;
+  int quality = 0;
+  for (auto _ : state) {
+    auto fit = fitToBudget([&p](int q) { return encodeBlp(p, q); }, kQuality, budget);
+    encodes = fit->encodes;
+    quality = fit->quality.value_or(-1);
+  }
+  state.counters["encodes"] = encodes;
+  state.counters["quality"] = quality;
+}
+BENCHMARK(BM_FitToBudget)->Arg(64)->Arg(512)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kelvaro::blp

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "compose/composite.h"
@@ -80,6 +81,41 @@ void BM_ExportAll28(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ExportAll28)->Unit(benchmark::kMillisecond);
+
+// The same export with a budget of two thirds of the smallest kind's file at quality 85, so
+// every kind is searched for the quality that fits; "encodes/kind" counts the converter's
+// sizing calls, each of which encodes.
+void BM_ExportAll28WithinBudget(benchmark::State& state) {
+  BuiltBoard& b = builtBoard();
+  std::size_t smallest = std::numeric_limits<std::size_t>::max();
+  for (const variants::IconVariant& kind : variants::catalogue()) {
+    const runtime::Bytes bmp = b.rt.snapshotCanvas(kind.previewCanvas);
+    const auto length = static_cast<std::int32_t>(bmp.size());
+    smallest = std::min(smallest, std::size_t(PicConv(2, bmp.data(), length, nullptr, 0, 85)));
+  }
+  const std::size_t budget = smallest * 2 / 3;
+  b.rt.state().maxFileBytes = std::int64_t(budget);
+  std::int64_t sizings = 0;
+  const exporting::Converter real = exporting::builtInConverter();
+  const exporting::Converter counting = [&sizings, real](std::int32_t mode, const std::uint8_t* src,
+                                                         std::int32_t len, std::uint8_t* dst,
+                                                         std::int32_t reserved, std::int32_t q) {
+    if (dst == nullptr) ++sizings;
+    return real(mode, src, len, dst, reserved, q);
+  };
+  for (auto _ : state) {
+    b.dialogs.push(b.folder.filePath("icon"));
+    const exporting::ExportReport report = exporting::runExportJob(b.rt, counting);
+    if (report.written.size() != 28) state.SkipWithError("a kind did not fit");
+    state.PauseTiming();
+    QDir(report.outputFolder).removeRecursively();
+    state.ResumeTiming();
+  }
+  b.rt.state().maxFileBytes.reset();
+  state.counters["budget"] = double(budget);
+  state.counters["encodes/kind"] = double(sizings) / (28.0 * double(state.iterations()));
+}
+BENCHMARK(BM_ExportAll28WithinBudget)->Unit(benchmark::kMillisecond);
 
 void BM_PicConvPairs28(benchmark::State& state) {
   BuiltBoard& b = builtBoard();

@@ -4,6 +4,7 @@
 
 #include "app/lifecycle.h"
 #include "app/widgets.h"
+#include "runtime/language.h"
 #include "runtime/texts.h"
 
 namespace kelvaro::app {
@@ -11,7 +12,7 @@ namespace kelvaro::app {
 HelpWindow::HelpWindow(runtime::Runtime& rt, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       background_(assetPixmap("window/help-background.png")) {
-  setWindowTitle(QString::fromUtf8(texts::kHelpCaption));
+  setWindowTitle(runtime::translated(texts::kHelpCaption));
   setFixedSize(400, 300);
   const QPixmap normal = assetPixmap("window/button-close-normal.png");
   auto* close = new ImageButton(normal, assetPixmap("window/button-close-hover.png"), normal, this);

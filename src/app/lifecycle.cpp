@@ -1,5 +1,6 @@
 #include "app/lifecycle.h"
 
+#include "runtime/language.h"
 #include "runtime/texts.h"
 #include "variants/catalogue.h"
 
@@ -10,7 +11,7 @@ void setLevelArea(runtime::Runtime& rt, bool open) {
   rt.board().setWindowHeight(open ? runtime::kFullHeight : runtime::kCompactHeight);
   variants::selectLevelKinds(rt, open);
   rt.board().setText(controls::kAuxSwitch,
-                     QString::fromUtf8(open ? texts::kAuxClose : texts::kAuxOpen));
+                     runtime::translated(open ? texts::kAuxClose : texts::kAuxOpen));
   rt.state().auxAreaOpen = open ? 1 : 0;
 }
 
@@ -38,9 +39,9 @@ void openGuideLink(runtime::Runtime& rt) {
 void toggleAuxiliaryArea(runtime::Runtime& rt) {
   // Captions compare exactly; any other caption or flag leaves things be.
   const QString caption = rt.board().text(controls::kAuxSwitch);
-  if (caption == QString::fromUtf8(texts::kAuxOpen) && rt.state().auxAreaOpen == 0) {
+  if (caption == runtime::translated(texts::kAuxOpen) && rt.state().auxAreaOpen == 0) {
     setLevelArea(rt, true);
-  } else if (caption == QString::fromUtf8(texts::kAuxClose) && rt.state().auxAreaOpen == 1) {
+  } else if (caption == runtime::translated(texts::kAuxClose) && rt.state().auxAreaOpen == 1) {
     setLevelArea(rt, false);
   }
 }
@@ -51,6 +52,22 @@ void openHelpWindow(runtime::Runtime& rt) {
 
 void closeHelpWindow(runtime::Runtime& rt) {
   rt.destroyWindow(runtime::WindowId::Help);
+}
+
+runtime::Language languageOfNextStart(const runtime::Runtime& rt) {
+  const runtime::Settings* settings = rt.services().settings;
+  const QString saved = settings ? settings->value(runtime::languageKey()) : QString();
+  return runtime::languageNamed(saved).value_or(runtime::interfaceLanguage());
+}
+
+// Every text of the running window, the handlers' statuses included, stays
+// as it is: the change is not applied halfway.
+void chooseLanguage(runtime::Runtime& rt, runtime::Language language) {
+  if (language == languageOfNextStart(rt)) return;
+  if (runtime::Settings* settings = rt.services().settings)
+    settings->setValue(runtime::languageKey(), runtime::toQString(runtime::rowOf(language).code));
+  if (runtime::MessageBoxes* messages = rt.services().messages)
+    messages->inform(QString::fromUtf8(texts::kLanguageAtNextStart));
 }
 
 }  // namespace kelvaro::app

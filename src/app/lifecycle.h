@@ -1,7 +1,8 @@
 // The handlers of the main window's frame: created, close, minimise, the link
-// banner, the auxiliary switch and the help button.
+// banner, the auxiliary switch, the help button and the language choice.
 #pragma once
 
+#include "runtime/language.h"
 #include "runtime/runtime.h"
 
 namespace kelvaro::app {
@@ -15,5 +16,12 @@ void openGuideLink(runtime::Runtime& rt);
 void toggleAuxiliaryArea(runtime::Runtime& rt);
 void openHelpWindow(runtime::Runtime& rt);
 void closeHelpWindow(runtime::Runtime& rt);
+
+// The language the next start speaks unless --lang or KELVARO_LANG say
+// otherwise: the remembered choice, or this run's language when none is.
+runtime::Language languageOfNextStart(const runtime::Runtime& rt);
+// Remembers the choice and tells the user it takes effect at the next start;
+// choosing the language already chosen does nothing.
+void chooseLanguage(runtime::Runtime& rt, runtime::Language language);
 
 }  // namespace kelvaro::app

@@ -24,13 +24,21 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationVersion(QStringLiteral(KELVARO_VERSION));
   // Wayland compositors find the window's icon and name through kelvaro.desktop.
   QGuiApplication::setDesktopFileName(QStringLiteral("kelvaro"));
-  // Before the Chinese texts are installed: the page is in English, Qt's
+  // Before the interface's texts are installed: the page is in English, Qt's
   // --help and --version lines included.
   if (QApplication::arguments().mid(1) == QStringList{kelvaro::app::kManOption}) {
     std::fputs(kelvaro::app::appManPage().toUtf8().constData(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
-  kelvaro::app::installQtTexts(QLocale(QLocale::Chinese, QLocale::China));
+  QCommandLineParser parser;
+  parser.addHelpOption();
+  parser.addVersionOption();
+  kelvaro::manual::declare(parser, kelvaro::app::appCommandLine());
+  // The language first, so that --help and the parser's errors speak it too;
+  // process() below reports what this first look leaves unsaid.
+  parser.parse(QApplication::arguments());
+  if (!kelvaro::app::speakChosenLanguage(parser)) return 2;
+
   // One CJK font at a size that fits the classic 9-point layout; without it
   // the system's default family at that size.
   QFont font(kelvaro::runtime::cjkFamily().value_or(QApplication::font().family()));
@@ -38,10 +46,6 @@ int main(int argc, char* argv[]) {
   QApplication::setFont(font);
   QApplication::setWindowIcon(QIcon(kelvaro::app::assetPixmap("window/app-icon.png")));
 
-  QCommandLineParser parser;
-  parser.addHelpOption();
-  parser.addVersionOption();
-  kelvaro::manual::declare(parser, kelvaro::app::appCommandLine());
   parser.process(app);
   const QString firstPaint = kelvaro::app::kExitAfterFirstPaintOption;
   const QString screenshot = kelvaro::app::kScreenshotOption;
@@ -61,11 +65,20 @@ int main(int argc, char* argv[]) {
                        });
                      });
   }
-  shell.loadWindow(kelvaro::runtime::WindowId::Main, false);
+  std::vector<kelvaro::runtime::ControlId> steps;
+  if (parser.isSet(kelvaro::app::kPressOption)) {
+    const auto buttons = kelvaro::app::buttonsToPress(parser.value(kelvaro::app::kPressOption));
+    if (!buttons) return 2;
+    steps = *buttons;
+  }
   // "Open with" from a file manager: the picture as if chosen with the Mode B import button.
   if (const QStringList pictures = parser.positionalArguments(); !pictures.isEmpty()) {
     kelvaro::compose::importPath(shell.runtime(), kelvaro::compose::ImportTarget::Single,
                                  pictures.front());
   }
+  // Before the window shows: handlers pump events, and the first paint,
+  // which a screenshot waits for, must come after the last step.
+  for (const kelvaro::runtime::ControlId button : steps) shell.mainWindow().click(button);
+  shell.loadWindow(kelvaro::runtime::WindowId::Main, false);
   return QApplication::exec();
 }

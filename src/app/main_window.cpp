@@ -17,6 +17,7 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QWindow>
+#include <algorithm>
 
 #include "app/handlers.h"
 #include "app/lifecycle.h"
@@ -24,6 +25,7 @@
 #include "compose/import.h"
 #include "export/output_layout.h"
 #include "runtime/interrupts.h"
+#include "runtime/language.h"
 #include "runtime/texts.h"
 
 namespace kelvaro::app {
@@ -41,6 +43,7 @@ constexpr int kSmallestTextPixels = 9;
 // below them.
 constexpr int kTitleIndent = 8;
 constexpr int kCheckIndicator = 20;  // a tick box's square and its gap
+constexpr int kButtonPadding = 4;    // between a push button's edge and its text
 
 void setTextColour(QWidget* widget, const ControlSpec& row) {
   QPalette palette = widget->palette();
@@ -50,13 +53,21 @@ void setTextColour(QWidget* widget, const ControlSpec& row) {
   widget->setPalette(palette);
 }
 
-// Shrinks a widget's font until `text` fits `width` pixels: the layout's
-// places were drawn for a narrower classic font, and a label must show its
-// whole text without moving.
+int widestLine(const QFont& font, const QString& text) {
+  int widest = 0;
+  for (const QString& line : text.split('\n'))
+    widest = std::max(widest, QFontMetrics(font).horizontalAdvance(line));
+  return widest;
+}
+
+// Shrinks a widget's font until every line of `text` fits `width` pixels:
+// the layout's places were drawn for a narrower classic font and for the
+// Chinese texts, and a label or button must show its whole text without
+// moving.
 void fitText(QWidget* widget, const QString& text, int width) {
   QFont font = widget->font();
   for (int size = QFontInfo(font).pixelSize(); size > kSmallestTextPixels; --size) {
-    if (QFontMetrics(font).horizontalAdvance(text) <= width) break;
+    if (widestLine(font, text) <= width) break;
     font.setPixelSize(size - 1);
   }
   widget->setFont(font);
@@ -144,7 +155,7 @@ QWidget* MainWindow::makeControl(ControlId id) {
 }
 
 QWidget* MainWindow::makeGroupBox(ControlId id) {
-  const QString title = runtime::toQString(id.spec().text);
+  const QString title = runtime::translated(id.spec().text);
   auto* box = new QGroupBox(title, this);
   box->setStyleSheet(QStringLiteral("QGroupBox { color: %1; border: 1px solid #c8c8c8;"
                                     " margin-top: 6px; }"
@@ -157,14 +168,14 @@ QWidget* MainWindow::makeGroupBox(ControlId id) {
 }
 
 QWidget* MainWindow::makeLabel(ControlId id) {
-  auto* label = new QLabel(runtime::toQString(id.spec().text), this);
+  auto* label = new QLabel(runtime::translated(id.spec().text), this);
   setTextColour(label, id.spec());
   fitText(label, label->text(), id.spec().place.width());
   return label;
 }
 
 QWidget* MainWindow::makeEditBox(ControlId id) {
-  auto* edit = new QLineEdit(runtime::toQString(id.spec().text), this);
+  auto* edit = new QLineEdit(rt_.board().text(id), this);
   edit->setReadOnly(true);
   edit->setFrame(true);
   if (id.spec().flags & runtime::kCentred) edit->setAlignment(Qt::AlignCenter);
@@ -186,13 +197,14 @@ QWidget* MainWindow::makeSpinner(ControlId id) {
 }
 
 QWidget* MainWindow::makeButton(ControlId id) {
-  auto* button = new QPushButton(runtime::toQString(id.spec().text), this);
+  auto* button = new QPushButton(rt_.board().text(id), this);
+  fitText(button, button->text(), id.spec().place.width() - 2 * kButtonPadding);
   connect(button, &QPushButton::clicked, this, [this, id] { run(id.spec().action); });
   return button;
 }
 
 QWidget* MainWindow::makeTickBox(ControlId id, QAbstractButton* box) {
-  box->setText(runtime::toQString(id.spec().text));
+  box->setText(rt_.board().text(id));
   box->setAutoExclusive(false);  // handlers set both mode radios themselves
   box->setChecked(rt_.board().check(id) == 1);
   connect(box, &QAbstractButton::toggled, this,
@@ -202,7 +214,7 @@ QWidget* MainWindow::makeTickBox(ControlId id, QAbstractButton* box) {
 
 QWidget* MainWindow::makeComboBox(ControlId id) {
   auto* combo = new QComboBox(this);
-  combo->addItems(runtime::toQString(id.spec().text).split('\n'));
+  combo->addItems(runtime::translated(id.spec().text).split('\n'));
   combo->setCurrentIndex(-1);
   connect(combo, &QComboBox::activated, this, [this, id](int index) {
     rt_.board().setSelection(id, index);
@@ -234,7 +246,7 @@ QWidget* MainWindow::makeImageButton(ControlId id) {
   const QPixmap hover = assetPixmap(stem + "-hover.png");
   const bool isBanner = row.action == runtime::Action(runtime::Handler::Link);
   auto* button = new ImageButton(normal, hover, isBanner ? hover : normal, this);
-  button->setToolTip(runtime::toQString(row.text));
+  button->setToolTip(runtime::translated(row.text));
   connect(button, &QAbstractButton::clicked, this, [this, id] { run(id.spec().action); });
   return button;
 }
@@ -300,22 +312,34 @@ void MainWindow::run(runtime::Action action) {
   }
 }
 
-// The one item: the export's layout, as the program state holds it; the
-// choice is remembered for the next start.
+// The export's layout, as the program state holds it, and the interface's
+// language; both choices are remembered for the next start.
 void MainWindow::buildTitleMenu() {
   titleMenu_ = new QMenu(this);
-  gameLayoutItem_ = titleMenu_->addAction(QString::fromUtf8(texts::kGameLayoutItem));
+  gameLayoutItem_ = titleMenu_->addAction(runtime::translated(texts::kGameLayoutItem));
   gameLayoutItem_->setCheckable(true);
   connect(gameLayoutItem_, &QAction::toggled, this, [this](bool game) {
     exporting::chooseOutputLayout(rt_,
                                   game ? runtime::OutputLayout::Game : runtime::OutputLayout::Flat);
   });
+  QMenu* languageMenu = titleMenu_->addMenu(QString::fromUtf8(texts::kLanguageMenu));
+  languageItems_ = new QActionGroup(languageMenu);
+  for (const runtime::LanguageRow& row : runtime::languages()) {
+    QAction* item = languageMenu->addAction(QString::fromUtf8(row.ownName));
+    item->setCheckable(true);
+    item->setData(static_cast<int>(row.language));
+    languageItems_->addAction(item);
+    connect(item, &QAction::triggered, this,
+            [this, language = row.language] { chooseLanguage(rt_, language); });
+  }
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
   if (event->pos().y() >= kTitleStripHeight) return;
   const QSignalBlocker quiet(gameLayoutItem_);
   gameLayoutItem_->setChecked(rt_.state().outputLayout == runtime::OutputLayout::Game);
+  const int nextStart = static_cast<int>(languageOfNextStart(rt_));
+  for (QAction* item : languageItems_->actions()) item->setChecked(item->data() == nextStart);
   titleMenu_->popup(event->globalPos());
 }
 

@@ -1,10 +1,12 @@
 // The main window: a frameless 719-pixel-wide window whose widgets are built
 // from the control table. Widgets show the board; events run handlers. A
-// right click on the title strip opens the window's own menu; the preview
-// canvases and the quality box tell the sizes of the files an export writes.
+// right click on the title strip opens the window's own menu (the export's
+// layout, the language); the preview canvases and the quality box tell the
+// sizes of the files an export writes.
 #pragma once
 
 #include <QAbstractButton>
+#include <QActionGroup>
 #include <QMenu>
 #include <QPixmap>
 #include <QPoint>
@@ -64,6 +66,7 @@ class MainWindow : public QWidget {
   std::array<QWidget*, runtime::kControlCount> controls_{};  // by table row
   QMenu* titleMenu_ = nullptr;
   QAction* gameLayoutItem_ = nullptr;
+  QActionGroup* languageItems_ = nullptr;
   exporting::PreviewSizes sizes_;  // of the last build at the quality box's quality
   std::optional<QPoint> dragOffset_;
   bool painted_ = false;

@@ -26,6 +26,10 @@ void QtMessageBoxes::error(const QString& text) {
   QMessageBox::warning(parent_.data(), QString::fromUtf8(texts::kErrorTitle), text);
 }
 
+void QtMessageBoxes::inform(const QString& text) {
+  QMessageBox::information(parent_.data(), QString::fromUtf8(texts::kErrorTitle), text);
+}
+
 QString QtSettings::value(const QString& key) const {
   return store_.value(key).toString();
 }

@@ -22,6 +22,7 @@ class QtMessageBoxes final : public runtime::MessageBoxes {
  public:
   void setParentWidget(QWidget* parent) { parent_ = parent; }
   void error(const QString& text) override;
+  void inform(const QString& text) override;
 
  private:
   QPointer<QWidget> parent_;

@@ -2,10 +2,12 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QPainter>
 
 #include "runtime/bmp_codec.h"
+#include "runtime/language.h"
 
 namespace kelvaro::app {
 
@@ -72,7 +74,11 @@ void ShapeBox::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), border_);
 }
 
+// Art that carries text has a twin per language; the rest is shared.
 QPixmap assetPixmap(const QString& relativePath) {
+  const QString localised = QStringLiteral(":/assets/") +
+                            runtime::localisedName(relativePath, runtime::interfaceLanguage());
+  if (QFile::exists(localised)) return QPixmap(localised);
   return QPixmap(QStringLiteral(":/assets/") + relativePath);
 }
 

@@ -1,19 +1,23 @@
-// kelvaro-cli convert IN OUT.blp | IN... -o DIR [-r] [-j N] [--quality Q]:
-// any picture the import reads, through the import's BMP conversion and our
-// BLP encoder. With -o each input becomes DIR/<name>.blp, and with -r each
-// picture below a folder given lands at its place below DIR
+// kelvaro-cli convert IN OUT.blp | IN... -o DIR [-r] [-j N] [--quality Q]
+// [--alpha] [--max-size BYTES]: any picture the import reads, through the
+// import's BMP conversion (or, with --alpha, its decoded picture with the
+// alpha) and our BLP encoder. With -o each input becomes DIR/<name>.blp, and
+// with -r each picture below a folder given lands at its place below DIR
 // (input_tree.h); -j spreads the files over worker processes as make does
 // (worker_pool.h). Each BLP file written is printed on standard output.
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QThreadPool>
+#include <functional>
+#include <limits>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/input_tree.h"
 #include "cli/worker_pool.h"
 #include "compose/convert_image.h"
+#include "export/blp/budget.h"
 #include "export/blp/encoder.h"
 #include "export/blp/pixels.h"
 #include "export/export_job.h"
@@ -23,6 +27,7 @@
 namespace kelvaro::cli {
 namespace {
 
+constexpr auto kEnglish = runtime::Language::English;
 constexpr int kMaxJobs = 64;
 // A small picture takes a fraction of a millisecond: a worker holds enough
 // to keep busy while the parent gathers its reports (worker_pool.cpp).
@@ -31,9 +36,71 @@ const QString kBlpExtension = QStringLiteral(".blp");
 
 struct ConvertOptions {
   int quality = exporting::kDefaultQuality;
+  std::optional<int> maxBytes;  // --max-size
+  bool alpha = false;
   bool force = false;
   bool makeFolders = false;  // with -o: the output's folders below DIR are made as needed
 };
+
+using EncodeAt = std::function<Result<std::vector<std::uint8_t>, blp::BlpError>(int quality)>;
+
+// Rule: a picture's pixels as top-down B, G, R, A bytes, alpha straight (not
+// premultiplied), as the BLP encoder takes them.
+blp::Pixels pixelsOf(const QImage& argb32) {
+  blp::Pixels pixels{argb32.width(), argb32.height(),
+                     std::vector<std::uint8_t>(blp::bgraBytes(argb32.width(), argb32.height()))};
+  std::uint8_t* out = pixels.bgra.data();
+  for (int y = 0; y < argb32.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(argb32.constScanLine(y));
+    for (int x = 0; x < argb32.width(); ++x, out += 4) {
+      out[0] = static_cast<std::uint8_t>(qBlue(line[x]));
+      out[1] = static_cast<std::uint8_t>(qGreen(line[x]));
+      out[2] = static_cast<std::uint8_t>(qRed(line[x]));
+      out[3] = static_cast<std::uint8_t>(qAlpha(line[x]));
+    }
+  }
+  return pixels;
+}
+
+// The encode of the input at any quality, or the import's reason it cannot be read.
+Result<EncodeAt, QString> encoderFor(const QString& input, bool alpha) {
+  if (alpha) {
+    auto image = compose::decodeImageFile(input);
+    if (!image) return fail(runtime::words(image.error(), kEnglish));
+    return EncodeAt([pixels = pixelsOf(*image)](int quality) {
+      return blp::encodeBlpWithAlpha(pixels, quality);
+    });
+  }
+  auto bitmap = compose::convertImageFile(input, std::nullopt);
+  if (!bitmap) return fail(runtime::words(bitmap.error(), kEnglish));
+  return EncodeAt(
+      [bitmap = std::move(*bitmap)](int quality) { return blp::convertBmpToBlp(bitmap, quality); });
+}
+
+// The file at `quality`, or within `maxBytes` at the highest quality up to it.
+Result<std::vector<std::uint8_t>, QString> encode(const EncodeAt& encodeAt, int quality,
+                                                  std::optional<int> maxBytes,
+                                                  const QString& input) {
+  if (!maxBytes) {
+    auto blp = encodeAt(quality);
+    if (!blp) return fail(runtime::words(blp.error(), kEnglish));
+    return std::move(*blp);
+  }
+  auto fit = blp::fitToBudget(encodeAt, quality, static_cast<std::size_t>(*maxBytes));
+  if (!fit) return fail(runtime::words(fit.error(), kEnglish));
+  if (!fit->quality) {
+    return fail(runtime::describe(
+        exporting::ExportError{exporting::ExportErrorCode::OverBudget, std::nullopt,
+                               static_cast<std::int32_t>(fit->smallestSize),
+                               QString::number(*maxBytes)},
+        kEnglish));
+  }
+  progress(QStringLiteral("fitted '%1' in %2 at quality %3")
+               .arg(QDir::toNativeSeparators(input),
+                    countOf(qsizetype(fit->file.size()), QStringLiteral("byte")))
+               .arg(*fit->quality));
+  return std::move(fit->file);
+}
 
 ItemOutcome failed(const char* step, const QString& file, const QString& reason) {
   failWith(QString::fromUtf8(step), file, reason);
@@ -44,7 +111,6 @@ ItemOutcome failed(const char* step, const QString& file, const QString& reason)
 ItemOutcome convertOne(const WorkItem& item, const ConvertOptions& options) {
   const QString& input = item.input;
   const QString& output = item.target;
-  constexpr auto kEnglish = runtime::Language::English;
   // Refused before the work: it would be refused at the write anyway.
   if (!options.force && QFileInfo::exists(output)) {
     const runtime::FileError exists{runtime::FileErrorCode::AlreadyExists, {}};
@@ -55,10 +121,10 @@ ItemOutcome convertOne(const WorkItem& item, const ConvertOptions& options) {
   if (!size) return failed("importing", input, runtime::words(size.error(), kEnglish));
   if (!blp::validDimensions(size->width(), size->height()))
     return failed("converting", input, runtime::words(blp::BlpError::BadDimensions, kEnglish));
-  auto bitmap = compose::convertImageFile(input, std::nullopt);
-  if (!bitmap) return failed("importing", input, runtime::words(bitmap.error(), kEnglish));
-  auto blp = blp::convertBmpToBlp(*bitmap, options.quality);
-  if (!blp) return failed("converting", input, runtime::words(blp.error(), kEnglish));
+  const auto encodeAt = encoderFor(input, options.alpha);
+  if (!encodeAt) return failed("importing", input, encodeAt.error());
+  auto blp = encode(*encodeAt, options.quality, options.maxBytes, input);
+  if (!blp) return failed("converting", input, blp.error());
   if (toldToDieOn(input)) dieAsACrashWould();
   // Interrupted while converting: no output at all (the write itself is whole or nothing).
   if (runtime::interrupts::stopRequested()) return {};
@@ -169,6 +235,13 @@ CommandLine convertCommandLine() {
       "quality",
       QStringLiteral("JPEG quality 0..100 (default %1).").arg(exporting::kDefaultQuality), "Q",
       QString::number(exporting::kDefaultQuality));
+  line.options << QCommandLineOption(
+      "alpha",
+      "Keep the picture's alpha (8 alpha bits), for interface and model textures; without it the "
+      "file is opaque.");
+  line.options << QCommandLineOption(
+      "max-size", "Largest file in bytes: the highest quality up to Q whose file fits is used.",
+      "BYTES");
   line.options << workerOption();
   return line;
 }
@@ -185,7 +258,13 @@ int runConvert(const Command& command, const QStringList& args) {
   const auto jobs = parseBounded(parser.value("jobs"), 1, kMaxJobs);
   if (!jobs)
     return usageError(command, QStringLiteral("-j takes a number from 1 to %1").arg(kMaxJobs));
-  const ConvertOptions options{*quality, parser.isSet("force"), parser.isSet("output")};
+  std::optional<int> maxBytes;
+  if (parser.isSet("max-size")) {
+    maxBytes = parseBounded(parser.value("max-size"), 1, std::numeric_limits<int>::max());
+    if (!maxBytes) return usageError(command, "--max-size takes a positive number of bytes");
+  }
+  const ConvertOptions options{*quality, maxBytes, parser.isSet("alpha"), parser.isSet("force"),
+                               parser.isSet("output")};
   // One thread per process: workers share the cores among themselves.
   QThreadPool::globalInstance()->setMaxThreadCount(1);
   const auto work = [&options](const WorkItem& item) { return convertOne(item, options); };

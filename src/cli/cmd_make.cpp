@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QThreadPool>
+#include <limits>
 
 #include "bitmap/adjustment.h"
 #include "cli/cli_support.h"
@@ -47,6 +48,7 @@ struct MakeOptions {
   PictureRecipe recipe;  // for every picture; its picture is filled in per picture
   QSet<QString> kinds;
   int quality = exporting::kDefaultQuality;
+  std::optional<int> maxBytes;  // --max-size
   runtime::OutputLayout layout = runtime::OutputLayout::Flat;
   QString name;  // empty: each picture's own name
   int jobs = 1;
@@ -113,6 +115,10 @@ std::optional<MakeOptions> readOptions(const QCommandLineParser& parser, const C
   const auto quality = parseBounded(parser.value("quality"), 0, 100);
   if (!quality) return refuse("--quality takes a whole number from 0 to 100");
   options.quality = *quality;
+  if (parser.isSet("max-size")) {
+    options.maxBytes = parseBounded(parser.value("max-size"), 1, std::numeric_limits<int>::max());
+    if (!options.maxBytes) return refuse("--max-size takes a positive number of bytes");
+  }
   const QString layoutWord = parser.value("layout");
   const auto layout = exporting::layoutNamed(layoutWord);
   if (!layout) return refuse(unknownWord(QStringLiteral("layout"), layoutWord, layoutNames()));
@@ -163,6 +169,7 @@ ItemOutcome makeIcons(const WorkItem& item, const MakeOptions& options,
   selectKinds(rt, options.kinds);
   session.board.setText(controls::kQualityBox, QString::number(options.quality));
   rt.state().outputLayout = options.layout;
+  rt.state().maxFileBytes = options.maxBytes;
   // A subfolder of a tree is made only once there is something to put in it;
   // when it cannot be, the export says so.
   QDir().mkpath(item.target);
@@ -242,6 +249,11 @@ CommandLine makeCommandLine() {
   line.options << QCommandLineOption(
       "quality", QStringLiteral("BLP quality 0..100 (default %1).").arg(exporting::kDefaultQuality),
       "Q", QString::number(exporting::kDefaultQuality));
+  line.options << QCommandLineOption(
+      "max-size",
+      "Largest file in bytes: each kind is written at the highest quality up to Q whose file "
+      "fits; a kind that does not fit even at quality 0 is not written.",
+      "BYTES");
   line.options << QCommandLineOption(
       "layout",
       "Folders of the files: " + listOf(layoutNames()) +

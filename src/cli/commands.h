@@ -41,6 +41,7 @@ int runConvert(const Command& command, const QStringList& args);
 int runDecode(const Command& command, const QStringList& args);
 int runMake(const Command& command, const QStringList& args);
 int runThumbnail(const Command& command, const QStringList& args);
+int runInfo(const Command& command, const QStringList& args);
 
 CommandLine adjustCommandLine();
 CommandLine blendCommandLine();
@@ -50,5 +51,6 @@ CommandLine convertCommandLine();
 CommandLine decodeCommandLine();
 CommandLine makeCommandLine();
 CommandLine thumbnailCommandLine();
+CommandLine infoCommandLine();
 
 }  // namespace kelvaro::cli

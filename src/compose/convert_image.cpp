@@ -191,14 +191,19 @@ Result<QImage, ImportError> decode(QIODevice& device, const Probe& probe, QSize 
   return decodeBmpReduced(device, *probe.layout, kept);
 }
 
-Result<runtime::Bytes, ImportError> convertDevice(QIODevice& device, std::optional<QSize> canvas,
-                                                  int maxSide) {
+Result<QImage, ImportError> decodeDevice(QIODevice& device, std::optional<QSize> canvas,
+                                         int maxSide) {
   const auto found = probe(device);
   if (!found) return fail(found.error());
   if (!sidesWithin(found->size, std::min(maxSide, kMaxPictureSide)))
     return fail(ImportError::PictureTooLarge);
   if (auto incomplete = checkComplete(device, *found)) return fail(*incomplete);
-  const auto image = decode(device, *found, keptSize(found->size, canvas));
+  return decode(device, *found, keptSize(found->size, canvas));
+}
+
+Result<runtime::Bytes, ImportError> convertDevice(QIODevice& device, std::optional<QSize> canvas,
+                                                  int maxSide) {
+  const auto image = decodeDevice(device, canvas, maxSide);
   if (!image) return fail(image.error());
   return encodeOverBlack(*image);
 }
@@ -249,12 +254,27 @@ bool isPicture(const QString& path) {
 }
 
 Result<QSize, ImportError> readPictureSize(const QString& sourcePath) {
+  const auto header = readPictureHeader(sourcePath);
+  if (!header) return fail(header.error());
+  return header->size;
+}
+
+Result<PictureHeader, ImportError> readPictureHeader(const QString& sourcePath) {
   auto file = openPicture(sourcePath);
   if (!file) return fail(file.error());
   const runtime::QuietDecoding quiet;
   const auto found = probe(**file);
   if (!found) return fail(found.error());
-  return found->size;
+  return PictureHeader{QString::fromLatin1(qtNameOf(found->format)).toUpper(), found->size};
+}
+
+Result<QImage, ImportError> decodeImageFile(const QString& sourcePath) {
+  auto file = openPicture(sourcePath);
+  if (!file) return fail(file.error());
+  const runtime::QuietDecoding quiet;
+  const auto image = decodeDevice(**file, std::nullopt, kMaxPictureSide);
+  if (!image) return fail(image.error());
+  return image->convertToFormat(QImage::Format_ARGB32);
 }
 
 }  // namespace kelvaro::compose

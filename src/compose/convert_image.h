@@ -67,4 +67,17 @@ bool isPicture(const QString& path);
 // JPEG's EXIF orientation applied), from its header alone.
 Result<QSize, ImportError> readPictureSize(const QString& sourcePath);
 
+// What the header alone tells: the format's name ("BMP", "JPEG", "PNG") and
+// the size as readPictureSize gives it.
+struct PictureHeader {
+  QString format;
+  QSize size;
+};
+Result<PictureHeader, ImportError> readPictureHeader(const QString& sourcePath);
+
+// The picture in the file at its own size with its alpha (Format_ARGB32,
+// opaque where the format has none), after the same checks and within the
+// same limits as convertImageFile.
+Result<QImage, ImportError> decodeImageFile(const QString& sourcePath);
+
 }  // namespace kelvaro::compose

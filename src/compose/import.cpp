@@ -6,6 +6,7 @@
 #include <span>
 
 #include "compose/convert_image.h"
+#include "runtime/language.h"
 #include "runtime/texts.h"
 
 namespace kelvaro::compose {
@@ -54,7 +55,7 @@ void chooseMode(runtime::Runtime& rt, const ImportRow& row) {
   board.setCheck(row.radioOn, 1);
   board.setCheck(row.radioOff, 0);
   for (ControlId canvas : row.emptied) board.setPicture(canvas, {});
-  board.setText(kStatusBox, QString::fromUtf8(row.status));
+  board.setText(kStatusBox, runtime::translated(row.status));
 }
 
 // Puts the converted picture on the target canvas. A picture that cannot be

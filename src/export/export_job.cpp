@@ -7,9 +7,11 @@
 #include <QTemporaryDir>
 #include <limits>
 
+#include "export/blp/budget.h"
 #include "export/output_layout.h"
 #include "runtime/files.h"
 #include "runtime/interrupts.h"
+#include "runtime/language.h"
 #include "runtime/texts.h"
 #include "variants/catalogue.h"
 
@@ -19,9 +21,7 @@ namespace {
 constexpr std::int32_t kModeBmpToBlp = 2;
 constexpr int kLastSlot = 28;
 
-QString tr(const char* text) {
-  return QString::fromUtf8(text);
-}
+using runtime::translated;
 
 QString blpFileName(const QString& stem) {
   return stem + QStringLiteral(".blp");
@@ -112,6 +112,25 @@ Result<std::vector<std::uint8_t>, ExportError> convertBitmap(const Converter& co
   return blp;
 }
 
+// Rule: the highest quality up to the box's whose file fits the budget
+// (blp::fitToBudget); a kind that does not fit even at quality 0 fails and
+// writes nothing.
+Result<std::vector<std::uint8_t>, ExportError> convertWithinBudget(const Converter& converter,
+                                                                   const runtime::Bytes& bitmap,
+                                                                   std::int32_t quality,
+                                                                   std::int64_t maxBytes) {
+  const auto encodeAt = [&](int q) { return convertBitmap(converter, bitmap, q); };
+  auto fit = blp::fitToBudget(encodeAt, quality,
+                              static_cast<std::size_t>(std::max<std::int64_t>(maxBytes, 0)));
+  if (!fit) return fail(fit.error());
+  if (!fit->quality) {
+    return fail(ExportError{ExportErrorCode::OverBudget, std::nullopt,
+                            static_cast<std::int32_t>(fit->smallestSize),
+                            QString::number(maxBytes)});
+  }
+  return std::move(fit->file);
+}
+
 // Rule: a layout's subfolders are made inside the staging folder, as the
 // kinds that go there are written, so they move into place with the rest.
 Result<runtime::Done, ExportError> makeSubfolderOf(const QString& target) {
@@ -134,7 +153,9 @@ Result<runtime::Done, ExportError> convertSlot(runtime::Runtime& rt, const Conve
   if (!bitmap) return fail(ExportError{ExportErrorCode::BmpNotRead, bitmap.error(), 0, tempPath});
   auto quality = qualityFromBox(rt);
   if (!quality) return fail(quality.error());
-  auto blp = convertBitmap(converter, *bitmap, *quality);
+  const std::optional<std::int64_t> budget = rt.state().maxFileBytes;
+  auto blp = budget ? convertWithinBudget(converter, *bitmap, *quality, *budget)
+                    : convertBitmap(converter, *bitmap, *quality);
   if (!blp) return fail(blp.error());
   const QString target =
       rt.state().exportState.stagingFolder + blpFileName(rt.state().slotTables.outputName[i]);
@@ -267,7 +288,7 @@ ExportReport runExportJob(runtime::Runtime& rt, const Converter& converter) {
   runtime::ExportState& names = rt.state().exportState;
   if (names.jobRunning) return report;
   names.jobRunning = true;
-  rt.board().setText(controls::kStatusBox, tr(texts::kStatusExportStart));
+  rt.board().setText(controls::kStatusBox, translated(texts::kStatusExportStart));
   report.confirmed = rt.showOpenDialog(controls::kSaveDialog) == 1;
   {
     const StagingGuard staging(names);
@@ -282,7 +303,7 @@ ExportReport runExportJob(runtime::Runtime& rt, const Converter& converter) {
   }
   names.folderMade = 0;
   names.jobRunning = false;
-  rt.board().setText(controls::kStatusBox, tr(closingStatus(report)));
+  rt.board().setText(controls::kStatusBox, translated(closingStatus(report)));
   // A stop was asked for (Ctrl-C, the window closing): no message to answer.
   const bool failed = report.folderError.has_value() || !report.failures.empty();
   if (failed && !report.stopped)

@@ -73,7 +73,10 @@ struct ExportReport {
 // there is nothing to export yet.
 void exportSelected(runtime::Runtime& rt);
 // The same job with the converter given and the outcome returned, for the
-// command line and tests.
+// command line and tests. When the program state holds a maxFileBytes, each
+// kind is converted at the highest quality up to the box's whose file fits
+// (blp::fitToBudget, at most 8 sizing calls per kind); a kind that does not
+// fit even at quality 0 fails with OverBudget and writes nothing.
 ExportReport runExportJob(runtime::Runtime& rt, const Converter& converter);
 
 // Rule: the quality is the whole number in the quality box; the converter

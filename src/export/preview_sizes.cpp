@@ -4,15 +4,14 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "runtime/language.h"
 #include "runtime/texts.h"
 #include "variants/catalogue.h"
 
 namespace kelvaro::exporting {
 namespace {
 
-QString tr(const char* text) {
-  return QString::fromUtf8(text);
-}
+using runtime::translated;
 
 // 52118 → "52,118", whatever the user's locale.
 QString groupedDigits(qint64 value) {
@@ -48,15 +47,15 @@ std::optional<std::int32_t> bytesOf(const PreviewSizes& sizes, runtime::ControlI
 
 QString canvasTip(const PreviewSizes& sizes, runtime::ControlId canvas) {
   const QString names = kindNamesOf(canvas);
-  if (!sizes.built) return tr(texts::kSizeTipKindsNotBuilt).arg(names);
+  if (!sizes.built) return translated(texts::kSizeTipKindsNotBuilt).arg(names);
   if (const auto bytes = bytesOf(sizes, canvas))
-    return tr(texts::kSizeTipKinds).arg(names, groupedDigits(*bytes), sizes.quality);
-  return tr(texts::kSizeTipKindsUnknown).arg(names, sizes.quality);
+    return translated(texts::kSizeTipKinds).arg(names, groupedDigits(*bytes), sizes.quality);
+  return translated(texts::kSizeTipKindsUnknown).arg(names, sizes.quality);
 }
 
 // Each ticked kind is a file of its own, those that share a canvas too.
 QString totalTip(runtime::Runtime& rt, const PreviewSizes& sizes) {
-  if (!sizes.built) return tr(texts::kSizeTipTotalNotBuilt);
+  if (!sizes.built) return translated(texts::kSizeTipTotalNotBuilt);
   int ticked = 0;
   qint64 total = 0;
   bool allKnown = true;
@@ -67,8 +66,8 @@ QString totalTip(runtime::Runtime& rt, const PreviewSizes& sizes) {
     allKnown = allKnown && bytes.has_value();
     total += bytes.value_or(0);
   }
-  if (!allKnown) return tr(texts::kSizeTipTotalUnknown).arg(ticked);
-  return tr(texts::kSizeTipTotal).arg(ticked).arg(groupedDigits(total));
+  if (!allKnown) return translated(texts::kSizeTipTotalUnknown).arg(ticked);
+  return translated(texts::kSizeTipTotal).arg(ticked).arg(groupedDigits(total));
 }
 
 }  // namespace

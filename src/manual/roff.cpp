@@ -43,6 +43,8 @@ RoffPage::RoffPage(const QString& name, int section, const QString& source,
   // No date: the page is rebuilt with every build and should come out the same.
   lines_ << QStringLiteral(".TH \"%1\" \"%2\" \"\" \"%3\" \"User Commands\"")
                 .arg(name.toUpper(), QString::number(section), source);
+  // Ragged right and no hyphens: synopses and option names stay as typed.
+  lines_ << QStringLiteral(".ad l") << QStringLiteral(".nh");
   this->section(QStringLiteral("NAME"));
   lines_ << roffLiteral(name) + QStringLiteral(" \\- ") + roffText(summary);
 }

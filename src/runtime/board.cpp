@@ -3,6 +3,8 @@
 #include <QFile>
 #include <stdexcept>
 
+#include "runtime/language.h"
+
 namespace kelvaro::runtime {
 namespace {
 
@@ -43,7 +45,7 @@ Board::Board() {
       case ControlKind::CheckBox:
       case ControlKind::RadioBox:
         checks_.emplace(name, (control.flags & kChecked) ? 1 : 0);
-        texts_.emplace(name, toQString(control.text));
+        texts_.emplace(name, translated(control.text));
         break;
       case ControlKind::ComboBox:
         selections_.emplace(name, -1);
@@ -53,7 +55,7 @@ Board::Board() {
         fileNames_.emplace(name, QString());
         break;
       default:
-        texts_.emplace(name, toQString(control.text));
+        texts_.emplace(name, translated(control.text));
         break;
     }
   }

@@ -75,6 +75,7 @@ constexpr Row<ExportErrorCode> kExportWords[] = {
   {ExportErrorCode::ConverterFailed,   {"the BLP converter failed (%1)",                              "BLP转换失败（转换器返回 %1）"}},
   {ExportErrorCode::ConverterMismatch, {"the BLP converter filled another size than it announced (%1)", "BLP转换结果长度前后不一致（%1）"}},
   {ExportErrorCode::BlpNotWritten,     {"cannot write the BLP file: %1",                              "无法写入BLP文件：%1"}},
+  {ExportErrorCode::OverBudget,        {"does not fit in %1 bytes even at quality 0 (%2 bytes)",      "画质降到 0 仍超出 %1 字节的上限（%2 字节）"}},
 };
 
 constexpr Row<blp::BlpError> kBlpWords[] = {
@@ -94,6 +95,18 @@ constexpr Row<blp::BlpError> kBlpWords[] = {
   {blp::BlpError::BadArgument,      {"missing or empty source",                                "源数据缺失或为空"}},
 };
 
+constexpr Row<blp::BlpFault> kBlpFaultWords[] = {
+  {blp::BlpFault::ShortHeader,         {"the file ends inside its header",                          "文件在文件头内就已结束"}},
+  {blp::BlpFault::OtherVersion,        {"BLP%1: only BLP1 is read here",                            "BLP%1：此处只读取 BLP1"}},
+  {blp::BlpFault::BadDimensions,       {"width or height outside 1..%1",                            "宽或高不在 1 至 %1 之间"}},
+  {blp::BlpFault::BadAlphaBits,        {"%1 alpha bits are not allowed for this content",           "此内容不允许 %1 位 alpha"}},
+  {blp::BlpFault::SharedHeaderTooLong, {"the shared JPEG header is %1 bytes, over the game's 624",  "共享 JPEG 头为 %1 字节，超过游戏的上限 624 字节"}},
+  {blp::BlpFault::SharedHeaderOutside, {"the shared JPEG header runs past the end of the file",     "共享 JPEG 头超出文件末尾"}},
+  {blp::BlpFault::LevelOutside,        {"mip level %1 runs past the end of the file",               "第 %1 级 mip 超出文件末尾"}},
+  {blp::BlpFault::LevelMissing,        {"mip level %1 of the claimed chain is missing",             "mip 链缺少第 %1 级"}},
+  {blp::BlpFault::LevelUndecodable,    {"mip level %1 cannot be decoded: %2",                       "第 %1 级 mip 无法解码：%2"}},
+};
+
 constexpr Row<bitmap::BitmapError> kBitmapWords[] = {
   {bitmap::BitmapError::TooShortForHeader,       {"shorter than the 54-byte header",                  "短于 54 字节的文件头"}},
   {bitmap::BitmapError::NotUncompressed24Bit,    {"not an uncompressed 24-bit BMP",                   "不是未压缩的 24 位 BMP"}},
@@ -111,7 +124,9 @@ constexpr Row<bitmap::BitmapError> kBitmapWords[] = {
 static_assert(coversInOrder(kFileWords, FileErrorCode::NotFound, FileErrorCode::RenameFailed));
 static_assert(coversInOrder(kImportWords, ImportError::FileNotFound, ImportError::NoPicture));
 static_assert(coversInOrder(kExportWords, ExportErrorCode::FolderNotMade,
-                            ExportErrorCode::BlpNotWritten));
+                            ExportErrorCode::OverBudget));
+static_assert(coversInOrder(kBlpFaultWords, blp::BlpFault::ShortHeader,
+                            blp::BlpFault::LevelUndecodable));
 static_assert(coversInOrder(kBlpWords, blp::BlpError::NotBmp, blp::BlpError::BadArgument));
 static_assert(coversInOrder(kBitmapWords, bitmap::BitmapError::TooShortForHeader,
                             bitmap::BitmapError::PartnerShorterThanFirst));
@@ -193,6 +208,28 @@ QString words(bitmap::BitmapError code, Language language) {
   return code == bitmap::BitmapError::DimensionsTooLarge ? text.arg(bitmap::kMaxSide) : text;
 }
 
+QString describe(const blp::Fault& fault, Language language) {
+  const QString text = lookUp(kBlpFaultWords, fault.code, language);
+  switch (fault.code) {
+    case blp::BlpFault::BadDimensions:
+      return text.arg(blp::kMaxDimension);
+    case blp::BlpFault::OtherVersion:
+    case blp::BlpFault::BadAlphaBits:
+    case blp::BlpFault::SharedHeaderTooLong:
+      return text.arg(fault.value);
+    case blp::BlpFault::LevelOutside:
+    case blp::BlpFault::LevelMissing:
+      return text.arg(fault.level);
+    case blp::BlpFault::LevelUndecodable:
+      return text.arg(fault.level)
+          .arg(fault.cause ? words(*fault.cause, language) : kUnknownError.in(language));
+    case blp::BlpFault::ShortHeader:
+    case blp::BlpFault::SharedHeaderOutside:
+      break;
+  }
+  return text;
+}
+
 QString describe(const FileError& error, Language language) {
   const QString text = words(error.code, language);
   if (error.systemReason.isEmpty()) return text;
@@ -219,6 +256,8 @@ QString describe(const ExportError& error, Language language) {
       return text.arg(converterResult(error.converterResult, language));
     case ExportErrorCode::ConverterMismatch:
       return text.arg(error.converterResult);
+    case ExportErrorCode::OverBudget:
+      return text.arg(error.detail).arg(error.converterResult);
     case ExportErrorCode::TempFolderNotMade:
     case ExportErrorCode::BmpTooLarge:
       break;

@@ -1,6 +1,6 @@
 // Every error code in the user's words: one table per enum, each row the
-// code, its English and its Chinese, and one lookup per enum. The Chinese is
-// what the message boxes show; the command line prints the English. The core
+// code, its English and its Chinese, and one lookup per enum. The message boxes
+// show the interface's language; the command line prints the English. The core
 // (bitmap, export/blp) keeps its codes and its developers' toString; the words
 // meant for the user are here.
 #pragma once
@@ -9,12 +9,12 @@
 
 #include "bitmap/bitmap.h"
 #include "export/blp/blp_error.h"
+#include "export/blp/inspect.h"
 #include "runtime/files.h"
+#include "runtime/language.h"
 #include "runtime/problems.h"
 
 namespace kelvaro::runtime {
-
-enum class Language { Chinese, English };
 
 // One text in both languages.
 struct Words {
@@ -35,6 +35,8 @@ QString words(bitmap::BitmapError code, Language language);
 // folder, the converter's result.
 QString describe(const FileError& error, Language language);
 QString describe(const ExportError& error, Language language);
+// What keeps the game from reading a BLP file, its level or value filled in.
+QString describe(const blp::Fault& fault, Language language);
 // The whole message of a message box, files in native separators.
 QString describe(const Problem& problem, Language language);
 

@@ -40,11 +40,13 @@ class ScriptedDialogs final : public Dialogs {
 class CollectedMessages final : public MessageBoxes {
  public:
   void error(const QString& text) override { errors.append(text); }
+  void inform(const QString& text) override { notes.append(text); }
   void report(const Problem& problem) override {
     problems.push_back(problem);
     MessageBoxes::report(problem);
   }
   QStringList errors;
+  QStringList notes;
   std::vector<Problem> problems;
 };
 

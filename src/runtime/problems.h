@@ -41,12 +41,15 @@ enum class ExportErrorCode {
   ConverterFailed,    // the converter returned 0 or less
   ConverterMismatch,  // the filling call returned another size than the sizing call
   BlpNotWritten,      // the BLP file could not be written into the output folder
+  OverBudget,         // not even quality 0 fits the size budget (detail: the budget)
 };
 
 struct ExportError {
   ExportErrorCode code;
   std::optional<FileError> file;     // the file operation's own reason
-  std::int32_t converterResult = 0;  // for ConverterFailed / ConverterMismatch
+  // ConverterFailed / ConverterMismatch: the converter's result; OverBudget:
+  // the smallest file's size.
+  std::int32_t converterResult = 0;
   QString detail;                    // a path or the quality text
 };
 

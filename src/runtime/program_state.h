@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace kelvaro::runtime {
 
@@ -43,6 +44,9 @@ struct ProgramState {
   bool previewsBuilt = false;  // the build button has run since start-up
   // The shell sets it from the remembered choice; the command line from --layout.
   OutputLayout outputLayout = OutputLayout::Flat;
+  // The largest BLP file the export may write, in bytes; none: no limit. The
+  // command line sets it from --max-size.
+  std::optional<std::int64_t> maxFileBytes;
 };
 
 }  // namespace kelvaro::runtime

@@ -6,6 +6,7 @@
 
 #include "runtime/data_files.h"
 #include "runtime/error_texts.h"
+#include "runtime/language.h"
 #include "runtime/texts.h"
 
 namespace kelvaro::runtime {
@@ -60,8 +61,10 @@ void Runtime::openLink(ControlId hyperlinkBox) {
   QUrl url = QUrl::fromUserInput(address);
   QString target = address;
   if (QFileInfo(address).isRelative()) {
-    // A relative address names a file the program ships with (the guide).
-    target = findDataFile(address);
+    // A relative address names a file the program ships with (the guide), in
+    // the interface's language where there is a twin for it.
+    target = findDataFile(localisedName(address, interfaceLanguage()));
+    if (target.isEmpty()) target = findDataFile(address);
     if (target.isEmpty()) {
       report(LinkProblem{address, false});
       return;
@@ -85,9 +88,9 @@ int Runtime::showOpenDialog(ControlId dialog) {
   if (services_.dialogs == nullptr) return 0;
   const ControlSpec* row = &dialog.spec();
   DialogRequest request;
-  request.title = toQString(row->text);
+  request.title = translated(row->text);
   request.save = row->kind == ControlKind::SaveDialog;
-  if (row->detail == "picture") request.filter = toQtFilter(texts::kPictureFilter);
+  if (row->detail == "picture") request.filter = toQtFilter(translated(texts::kPictureFilter));
   if (request.save) request.initialName = toQString(row->detail);
   request.directory = startFolder(request.save);
   const std::optional<QString> path = services_.dialogs->run(request);
@@ -113,11 +116,11 @@ void Runtime::report(const Problem& problem) {
 }
 
 void MessageBoxes::report(const Problem& problem) {
-  error(describe(problem, Language::Chinese));
+  error(describe(problem, interfaceLanguage()));
 }
 
-QString toQtFilter(std::string_view pipeFilter) {
-  const QStringList parts = toQString(pipeFilter).split('|');
+QString toQtFilter(const QString& pipeFilter) {
+  const QStringList parts = pipeFilter.split('|');
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QStringList patterns;

@@ -63,6 +63,6 @@ class Runtime {
 };
 
 // Turns "Desc|*.a;*.b|Desc2|*.c" into Qt's "Desc (*.a *.b);;Desc2 (*.c)".
-QString toQtFilter(std::string_view pipeFilter);
+QString toQtFilter(const QString& pipeFilter);
 
 }  // namespace kelvaro::runtime

@@ -33,7 +33,10 @@ class MessageBoxes {
  public:
   virtual ~MessageBoxes() = default;
   virtual void error(const QString& text) = 0;
-  // A handler's problem, put into the program's words (Chinese) and shown
+  // Something the user should know that went right (a choice that takes
+  // effect later).
+  virtual void inform(const QString& text) = 0;
+  // A handler's problem, put into the interface's language and shown
   // with error(). Services that need the codes themselves override it.
   virtual void report(const Problem& problem);
 };

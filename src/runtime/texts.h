@@ -1,32 +1,38 @@
 // Every text the user sees from handlers, in one place. The control texts of
 // the main window live in the control table; the words of each error code, in
-// English and Chinese, in error_texts.
+// English and Chinese, in error_texts. Chinese is the source language: texts
+// marked with QT_TRANSLATE_NOOP are shown through runtime::translated and translated in
+// translations/kelvaro_<language>.ts.
 #pragma once
+
+#include <QtGlobal>
 
 namespace kelvaro::texts {
 
-inline constexpr const char* kStatusIdle = "当前无任何模式执行";
-inline constexpr const char* kStatusModeA = "当前执行模式A的操作";
-inline constexpr const char* kStatusModeB = "当前执行模式B的操作";
-inline constexpr const char* kStatusExportStart = "准备执行Blp格式转换！";
-inline constexpr const char* kStatusExportEnd = "格式转换任务终止！";
-inline constexpr const char* kStatusExportFailed = "格式转换失败！";
+inline constexpr const char* kStatusIdle = QT_TRANSLATE_NOOP("Kelvaro", "当前无任何模式执行");
+inline constexpr const char* kStatusModeA = QT_TRANSLATE_NOOP("Kelvaro", "当前执行模式A的操作");
+inline constexpr const char* kStatusModeB = QT_TRANSLATE_NOOP("Kelvaro", "当前执行模式B的操作");
+inline constexpr const char* kStatusExportStart = QT_TRANSLATE_NOOP("Kelvaro", "准备执行Blp格式转换！");
+inline constexpr const char* kStatusExportEnd = QT_TRANSLATE_NOOP("Kelvaro", "格式转换任务终止！");
+inline constexpr const char* kStatusExportFailed = QT_TRANSLATE_NOOP("Kelvaro", "格式转换失败！");
 
 // An export stopped midway (Ctrl-C, the window closing): nothing was kept.
-inline constexpr const char* kStatusExportStopped = "格式转换已中止，未保留任何文件！";
+inline constexpr const char* kStatusExportStopped = QT_TRANSLATE_NOOP("Kelvaro", "格式转换已中止，未保留任何文件！");
 
-inline constexpr const char* kAuxOpen = "打开辅助项目";
-inline constexpr const char* kAuxClose = "关闭辅助项目";
+inline constexpr const char* kAuxOpen = QT_TRANSLATE_NOOP("Kelvaro", "打开辅助项目");
+inline constexpr const char* kAuxClose = QT_TRANSLATE_NOOP("Kelvaro", "关闭辅助项目");
 
-inline constexpr const char* kPictureFilter =
+inline constexpr const char* kPictureFilter = QT_TRANSLATE_NOOP(
+    "Kelvaro",
     "所有支持的图象类型|*.bmp;*.jpg;*.png|BMP图象(*.bmp)|*.bmp|JPG图象(*.jpg)|*.jpg|PNG图象(*.png)|"
-    "*.png";
+    "*.png");
 inline constexpr const char* kSaveInitialName = "Warcraft3 Ico";
 
 inline constexpr const char* kMainCaption = "Kelvaro";
-inline constexpr const char* kHelpCaption = " 帮 助";
+inline constexpr const char* kHelpCaption = QT_TRANSLATE_NOOP("Kelvaro", " 帮 助");
 
-// Message boxes.
+// Message boxes. Their English is in error_texts, beside the words of the
+// codes they carry, so these are not marked.
 inline constexpr const char* kErrorTitle = "Kelvaro";
 inline constexpr const char* kCannotImport = "无法导入图象 %1：%2";
 inline constexpr const char* kExportFailed = "以下图标未能导出：";
@@ -37,16 +43,35 @@ inline constexpr const char* kGuideNotOpened = "无法打开使用指南，请�
 inline constexpr const char* kGuideMissing = "找不到使用指南 %1，程序的安装可能不完整。";
 
 // The title strip's menu.
-inline constexpr const char* kGameLayoutItem = "按游戏目录结构导出 (ReplaceableTextures)";
+inline constexpr const char* kGameLayoutItem = QT_TRANSLATE_NOOP("Kelvaro", "按游戏目录结构导出 (ReplaceableTextures)");
+
+// The language choice on the same menu speaks both languages, so that a user
+// who cannot read the one shown still finds it, and names each language in
+// itself; none of it is translated.
+inline constexpr const char* kLanguageMenu = "语言 / Language";
+inline constexpr const char* kChineseName = "中文";
+inline constexpr const char* kEnglishName = "English";
+inline constexpr const char* kLanguageAtNextStart =
+    "Kelvaro 下次启动时将使用所选语言。\nKelvaro will speak the chosen language from its next start.";
+
+// kelvaro's command line speaks English, as kelvaro-cli does.
+inline constexpr const char* kUnknownLanguageOption =
+    "kelvaro: --lang %1 names no language Kelvaro speaks (choose from: %2)";
+inline constexpr const char* kUnknownLanguageVariable =
+    "kelvaro: KELVARO_LANG=%1 names no language Kelvaro speaks (choose from: %2); ignored";
+inline constexpr const char* kUnknownStep =
+    "kelvaro: --press: '%1' names no button (choose from: %2)";
+inline constexpr const char* kTranslationMissing =
+    "kelvaro: the %1 texts are missing from this build; the interface stays Chinese";
 
 // Tooltips of the preview canvases (%1: the kinds' names, " / " between) and
 // of the quality box, with the sizes the BLP files will have.
-inline constexpr const char* kSizeTipKinds = "%1 — %2 字节（画质 %3）";
-inline constexpr const char* kSizeTipKindsUnknown = "%1 — 无法计算文件大小（画质 %2）";
-inline constexpr const char* kSizeTipKindsNotBuilt = "%1 — 图标尚未生成";
-inline constexpr const char* kSizeTipTotal = "已勾选 %1 个图标，共 %2 字节";
-inline constexpr const char* kSizeTipTotalUnknown = "已勾选 %1 个图标，部分文件大小无法计算";
-inline constexpr const char* kSizeTipTotalNotBuilt = "图标尚未生成，生成后这里显示BLP文件的大小";
+inline constexpr const char* kSizeTipKinds = QT_TRANSLATE_NOOP("Kelvaro", "%1 — %2 字节（画质 %3）");
+inline constexpr const char* kSizeTipKindsUnknown = QT_TRANSLATE_NOOP("Kelvaro", "%1 — 无法计算文件大小（画质 %2）");
+inline constexpr const char* kSizeTipKindsNotBuilt = QT_TRANSLATE_NOOP("Kelvaro", "%1 — 图标尚未生成");
+inline constexpr const char* kSizeTipTotal = QT_TRANSLATE_NOOP("Kelvaro", "已勾选 %1 个图标，共 %2 字节");
+inline constexpr const char* kSizeTipTotalUnknown = QT_TRANSLATE_NOOP("Kelvaro", "已勾选 %1 个图标，部分文件大小无法计算");
+inline constexpr const char* kSizeTipTotalNotBuilt = QT_TRANSLATE_NOOP("Kelvaro", "图标尚未生成，生成后这里显示BLP文件的大小");
 
 // The frame of the export's message; the reasons are in error_texts.
 inline constexpr const char* kExportFolderMissing = "输出文件夹未能创建";

@@ -27,6 +27,7 @@
 #include "export/preview_sizes.h"
 #include "runtime/fonts.h"
 #include "runtime/interrupts.h"
+#include "runtime/language.h"
 #include "runtime/offscreen.h"
 #include "runtime/texts.h"
 
@@ -111,7 +112,7 @@ class ShellTest : public QObject {
     app::Shell shell;
     for (runtime::ControlId id : runtime::kAllControls) {
       const runtime::ControlSpec& row = id.spec();
-      const QString text = runtime::toQString(row.text);
+      const QString text = runtime::translated(row.text);
       QWidget* widget = shell.mainWindow().control(id);
       const int advance = QFontMetrics(widget ? widget->font() : QFont()).horizontalAdvance(text);
       if (row.kind == runtime::ControlKind::Label) {
@@ -171,7 +172,7 @@ class ShellTest : public QObject {
       QVERIFY(!menu->isVisible());
       QTest::mouseClick(shell.mainWindow().windowHandle(), Qt::RightButton, {}, QPoint(300, 10));
       QVERIFY(menu->isVisible());
-      QCOMPARE(menu->actions().size(), 1);
+      QCOMPARE(menu->actions().size(), 2);  // the layout, then the language
       QAction* item = menu->actions().front();
       QCOMPARE(item->text(), QString("按游戏目录结构导出 (ReplaceableTextures)"));
       QCOMPARE(item->isChecked(), !game);

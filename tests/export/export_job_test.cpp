@@ -16,6 +16,8 @@
 #include "compose/import.h"
 #include "export/blp/bmp_reader.h"
 #include "export/blp/decoder.h"
+#include "export/blp/encoder.h"
+#include "export/blp/inspect.h"
 #include "export/output_layout.h"
 #include "export/preview_sizes.h"
 #include "runtime/interrupts.h"
@@ -212,6 +214,7 @@ class ExportJobTest : public QObject {
   void gameLayoutPutsEachKindWhereTheGameLooks();
   void layoutChoiceIsRememberedInTheSettings();
   void sizeTipsTellTheSizesAnExportWrites();
+  void sizeBudgetPicksTheBestQualityEachKindAllows();
 
  private:
   QTemporaryDir pictures_;
@@ -771,6 +774,71 @@ void ExportJobTest::sizeTipsTellTheSizesAnExportWrites() {
   tips = tipsByControl(s.rt);
   QCOMPARE(tips[controls::kBtnPreview], utf8("BTN — 无法计算文件大小（画质 八十五）"));
   QCOMPARE(tips[controls::kQualityBox], utf8("已勾选 25 个图标，部分文件大小无法计算"));
+}
+
+// With a budget each kind is written at the highest quality, up to the box's,
+// whose file fits (the one above did not), in at most 8 encodes; a kind that
+// does not fit even at quality 0 is named, with the budget, and not written.
+void ExportJobTest::sizeBudgetPicksTheBestQualityEachKindAllows() {
+  Session s;
+  buildPreviewsFrom(s, picture_);
+  s.board.setText(controls::kQualityBox, "90");
+  // The budget lies between the kinds' smallest files, so some fit and some do not.
+  std::map<QString, runtime::Bytes> snapshots;
+  std::vector<std::size_t> smallest;
+  for (const variants::IconVariant& kind : variants::catalogue()) {
+    if (!kind.isSelected(s.rt)) continue;
+    snapshots[kind.stem("icon") + ".blp"] = s.rt.snapshotCanvas(kind.previewCanvas);
+    smallest.push_back(blp::convertBmpToBlp(snapshots[kind.stem("icon") + ".blp"], 0)->size());
+  }
+  std::sort(smallest.begin(), smallest.end());
+  QVERIFY2(smallest.front() < smallest.back(), "the kinds' files should differ in size");
+  const std::size_t budget = (smallest.front() + smallest.back()) / 2;
+  s.rt.state().maxFileBytes = static_cast<std::int64_t>(budget);
+  auto sizings = std::make_shared<int>(0);
+  const exporting::Converter real = exporting::builtInConverter();
+  const exporting::Converter counting = [sizings, real](std::int32_t mode, const std::uint8_t* src,
+                                                        std::int32_t len, std::uint8_t* dst,
+                                                        std::int32_t reserved, std::int32_t q) {
+    if (dst == nullptr) ++*sizings;
+    return real(mode, src, len, dst, reserved, q);
+  };
+  QTemporaryDir chosen;
+  s.dialogs.push(chosen.path() + "/icon");
+
+  const exporting::ExportReport report = exporting::runExportJob(s.rt, counting);
+
+  QVERIFY(*sizings <= 8 * int(snapshots.size()));
+  QStringList overBudget;
+  for (const auto& [name, bitmap] : snapshots) {
+    if (blp::convertBmpToBlp(bitmap, 0)->size() > budget) overBudget << name;
+  }
+  QVERIFY(!overBudget.isEmpty());
+  QCOMPARE(report.failures.size(), std::size_t(overBudget.size()));
+  QCOMPARE(report.written.size(), qsizetype(snapshots.size()) - overBudget.size());
+  const QString message = s.messages.errors.value(0);
+  for (const QString& name : overBudget) {
+    QVERIFY2(message.contains(name), qPrintable(message));
+    QVERIFY(!QFile::exists(report.outputFolder + name));
+  }
+  QVERIFY2(message.contains(utf8("画质降到 0 仍超出 %1 字节的上限").arg(budget)),
+           qPrintable(message));
+  for (const QString& name : report.written) {
+    const QByteArray file = readAll(report.outputFolder + name);
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.data()),
+                                              std::size_t(file.size()));
+    QVERIFY(std::size_t(file.size()) <= budget);
+    const auto info = blp::inspectBlp(bytes);
+    QVERIFY(info && info->gameReady() && info->quality);
+    const int quality = *info->quality;
+    QVERIFY(quality <= 90);
+    if (quality < 90) {
+      QVERIFY2(blp::convertBmpToBlp(snapshots[name], quality + 1)->size() > budget,
+               qPrintable(name));
+    }
+    QCOMPARE(std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+             *blp::convertBmpToBlp(snapshots[name], quality));
+  }
 }
 
 QTEST_MAIN(ExportJobTest)

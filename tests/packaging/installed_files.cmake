@@ -12,6 +12,7 @@ set(KELVARO_INSTALLED_FILES
   share/doc/kelvaro/changelog.Debian.gz
   share/doc/kelvaro/copyright
   share/kelvaro/docs/guide.html
+  share/kelvaro/docs/guide.en.html
   share/man/man1/kelvaro-cli.1.gz
   share/man/man1/kelvaro.1.gz
   share/metainfo/dev.kelvaro.Kelvaro.metainfo.xml
@@ -19,5 +20,10 @@ set(KELVARO_INSTALLED_FILES
   share/thumbnailers/kelvaro.thumbnailer)
 foreach(side 16 24 32 48 64 128 256)
   list(APPEND KELVARO_INSTALLED_FILES share/icons/hicolor/${side}x${side}/apps/kelvaro.png)
+endforeach()
+# The guide's screenshots, one per step in each language (scripts/screenshots).
+foreach(step import compose adjust build)
+  list(APPEND KELVARO_INSTALLED_FILES share/kelvaro/docs/guide-${step}.png
+    share/kelvaro/docs/guide-${step}.en.png)
 endforeach()
 list(SORT KELVARO_INSTALLED_FILES)

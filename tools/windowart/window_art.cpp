@@ -120,7 +120,61 @@ int drawParagraph(QPainter& painter, int top, int left, int right, const QString
   return top + used.height();
 }
 
-void paintHelpText(QPainter& painter, const QString& family) {
+// The words the art carries, in one language.
+struct ArtWords {
+  QString subtitle;
+  QString welcomeBefore, welcomeAfter;  // around the red product name
+  QString licence;
+  std::vector<QString> paragraphs;
+  QString thanks;
+  QString bannerTitle, bannerLine;
+};
+
+const ArtWords& wordsFor(ArtLanguage language) {
+  static const ArtWords chinese{
+      QStringLiteral("魔兽争霸3 命令卡图标制作工具"),
+      QStringLiteral("欢迎使用 "),
+      QStringLiteral(" 魔兽争霸3 命令卡图标制作工具！"),
+      QStringLiteral("本程序可免费自由复制、分发与使用，分发时请保持程序完整。"),
+      {
+          QStringLiteral("可导入两幅 BMP、JPG 或 PNG 图象进行“双图象拼合”，并任选"
+                         "蒙板渐变，如同图象处理软件中的图层一般融合两幅图象。"),
+          QStringLiteral("可导入一幅 BMP、JPG 或 PNG 图象进行“单图象加工”。"),
+          QStringLiteral("两种模式下均可对导入的图象施加九种基本特效。"),
+          QStringLiteral("一次生成 28 种游戏命令卡图标：BTN、PASBTN、BTNON、DISBTN、"
+                         "DISPASBTN、DISBTNON、INFOCARD、TYPE，以及十级 BTN 与十级 DISBTN。"),
+          QStringLiteral("可任意勾选要导出的图标，一次批量转换为地图编辑器所需的 BLP "
+                         "格式，并集中存放于独立的文件夹中。"),
+      },
+      QStringLiteral("感谢 libjpeg-turbo 项目提供 JPEG 编码库！"),
+      QStringLiteral("使用指南"),
+      QStringLiteral("用户手册"),
+  };
+  static const ArtWords english{
+      QStringLiteral("Command-card icon maker for Warcraft III"),
+      QStringLiteral("Welcome to "),
+      QStringLiteral(", the Warcraft III icon maker!"),
+      QStringLiteral("Free to copy, share and use; please share it whole."),
+      {
+          QStringLiteral("Import two BMP, JPG or PNG pictures and blend them (Mode A) "
+                         "through a gradient mask of your choice, like layers in a "
+                         "picture editor."),
+          QStringLiteral("Import one BMP, JPG or PNG picture to work on alone (Mode B)."),
+          QStringLiteral("Nine basic adjustments shape the picture in either mode."),
+          QStringLiteral("One click builds 28 command-card icons: BTN, PASBTN, BTNON, "
+                         "DISBTN, DISPASBTN, DISBTNON, INFOCARD, TYPE and ten levels "
+                         "each of BTN and DISBTN."),
+          QStringLiteral("Tick the icons you want and convert them in one go to the BLP "
+                         "files the map editor takes, in a folder of their own."),
+      },
+      QStringLiteral("Thanks to the libjpeg-turbo project for the JPEG codec!"),
+      QStringLiteral("guide"),
+      QStringLiteral("User manual"),
+  };
+  return language == ArtLanguage::English ? english : chinese;
+}
+
+void paintHelpText(QPainter& painter, const QString& family, const ArtWords& words) {
   constexpr int kLeft = 12;
   constexpr int kRight = 390;
   constexpr int kParagraphGap = 6;
@@ -128,36 +182,22 @@ void paintHelpText(QPainter& painter, const QString& family) {
   painter.setFont(textFont(family, 13, true));
   int y = 52;
   drawRuns(painter, QPoint(kLeft, y),
-           {{QStringLiteral("欢迎使用 "), Qt::black},
+           {{words.welcomeBefore, Qt::black},
             {QStringLiteral("Kelvaro"), kProductRed},
-            {QStringLiteral(" 魔兽争霸3 命令卡图标制作工具！"), Qt::black}});
+            {words.welcomeAfter, Qt::black}});
 
   painter.setFont(textFont(family, 12));
   y += 20;
-  drawRuns(
-      painter, QPoint(kLeft, y),
-      {{QStringLiteral("本程序可免费自由复制、分发与使用，分发时请保持程序完整。"), Qt::black}});
+  drawRuns(painter, QPoint(kLeft, y), {{words.licence, Qt::black}});
 
-  const QString paragraphs[] = {
-      QStringLiteral("可导入两幅 BMP、JPG 或 PNG 图象进行“双图象拼合”，并任选"
-                     "蒙板渐变，如同图象处理软件中的图层一般融合两幅图象。"),
-      QStringLiteral("可导入一幅 BMP、JPG 或 PNG 图象进行“单图象加工”。"),
-      QStringLiteral("两种模式下均可对导入的图象施加九种基本特效。"),
-      QStringLiteral("一次生成 28 种游戏命令卡图标：BTN、PASBTN、BTNON、DISBTN、"
-                     "DISPASBTN、DISBTNON、INFOCARD、TYPE，以及十级 BTN 与十级 DISBTN。"),
-      QStringLiteral("可任意勾选要导出的图标，一次批量转换为地图编辑器所需的 BLP "
-                     "格式，并集中存放于独立的文件夹中。"),
-  };
   y += 12;
-  for (const QString& paragraph : paragraphs) {
+  for (const QString& paragraph : words.paragraphs) {
     y = drawParagraph(painter, y, kLeft, kRight, paragraph) + kParagraphGap;
   }
 
   painter.setFont(textFont(family, 12, true));
   const QPoint closing(kLeft, 280);
-  const int end =
-      drawRuns(painter, closing,
-               {{QStringLiteral("感谢 libjpeg-turbo 项目提供 JPEG 编码库！"), kProductRed}});
+  const int end = drawRuns(painter, closing, {{words.thanks, kProductRed}});
   painter.fillRect(QRect(kLeft, closing.y() + 3, end - kLeft, 1), kProductRed);
 }
 
@@ -259,7 +299,7 @@ Result<QString, ArtError> loadCjkFamily() {
   return fail(ArtError::CjkFontMissing);
 }
 
-QImage mainBackground(const QString& cjkFamily) {
+QImage mainBackground(const QString& cjkFamily, ArtLanguage language) {
   QImage image = opaqueCanvas(719, 510, kMainBody);
   QPainter painter(&image);
   paintTitleStrip(painter, image.width());
@@ -270,7 +310,7 @@ QImage mainBackground(const QString& cjkFamily) {
 
   painter.setFont(textFont(cjkFamily, 13));
   painter.setPen(kSubtitleGrey);
-  painter.drawText(QPoint(x + 8, 26), QStringLiteral("魔兽争霸3 命令卡图标制作工具"));
+  painter.drawText(QPoint(x + 8, 26), wordsFor(language).subtitle);
 
   // The line at rows 327 and 328 is the bottom edge while the window is 329 high.
   painter.fillRect(QRect(0, 327, image.width(), 2), kEdge);
@@ -278,7 +318,7 @@ QImage mainBackground(const QString& cjkFamily) {
   return image;
 }
 
-QImage helpBackground(const QString& cjkFamily) {
+QImage helpBackground(const QString& cjkFamily, ArtLanguage language) {
   QImage image = opaqueCanvas(400, 300, kHelpBody);
   QPainter painter(&image);
   paintTitleStrip(painter, image.width());
@@ -286,7 +326,7 @@ QImage helpBackground(const QString& cjkFamily) {
   int x = drawPixelText(painter, QPoint(10, 5), QStringLiteral("What"), yellowLettering(kCell));
   x += kCell;
   drawPixelText(painter, QPoint(x, 5), QStringLiteral("about"), redLettering(kCell));
-  paintHelpText(painter, cjkFamily);
+  paintHelpText(painter, cjkFamily, wordsFor(language));
   paintEdges(painter, image.size());
   return image;
 }
@@ -303,7 +343,8 @@ QImage titleButton(TitleGlyph glyph, ButtonLook look) {
   return image;
 }
 
-QImage guideBanner(const QString& cjkFamily, ButtonLook look) {
+QImage guideBanner(const QString& cjkFamily, ButtonLook look, ArtLanguage language) {
+  const ArtWords& words = wordsFor(language);
   const bool bright = look == ButtonLook::Hover;
   QImage image = transparentCanvas(137, 41);
   QPainter painter(&image);
@@ -330,10 +371,10 @@ QImage guideBanner(const QString& cjkFamily, ButtonLook look) {
   painter.setFont(textFont(cjkFamily, 12, true));
   drawRuns(painter, QPoint(34, 18),
            {{QStringLiteral("Kelvaro "), bright ? QColor(255, 232, 96) : QColor(255, 208, 48)},
-            {QStringLiteral("使用指南"), Qt::white}});
+            {words.bannerTitle, Qt::white}});
   const QColor second = bright ? QColor(255, 255, 255) : QColor(200, 216, 255);
   painter.setFont(textFont(cjkFamily, 12));
-  const int end = drawRuns(painter, QPoint(34, 34), {{QStringLiteral("用户手册"), second}});
+  const int end = drawRuns(painter, QPoint(34, 34), {{words.bannerLine, second}});
   paintArrow(painter, QPoint(end + 8, 29), second);
   return image;
 }
@@ -388,10 +429,25 @@ QString appIconFileName(int side) {
                                      : QStringLiteral("app-icon-%1.png").arg(side);
 }
 
+QString localisedFileName(const QString& fileName, ArtLanguage language) {
+  if (language == ArtLanguage::Chinese) return fileName;
+  const qsizetype dot = fileName.lastIndexOf('.');
+  return fileName.left(dot) + QStringLiteral(".en") + fileName.mid(dot);
+}
+
 std::vector<NamedPicture> allPictures(const QString& cjkFamily) {
   std::vector<NamedPicture> pictures;
-  pictures.push_back({QStringLiteral("main-background.png"), mainBackground(cjkFamily)});
-  pictures.push_back({QStringLiteral("help-background.png"), helpBackground(cjkFamily)});
+  for (const ArtLanguage language : {ArtLanguage::Chinese, ArtLanguage::English}) {
+    const auto named = [language](const char* name) {
+      return localisedFileName(QLatin1String(name), language);
+    };
+    pictures.push_back({named("main-background.png"), mainBackground(cjkFamily, language)});
+    pictures.push_back({named("help-background.png"), helpBackground(cjkFamily, language)});
+    pictures.push_back(
+        {named("banner-normal.png"), guideBanner(cjkFamily, ButtonLook::Normal, language)});
+    pictures.push_back(
+        {named("banner-hover.png"), guideBanner(cjkFamily, ButtonLook::Hover, language)});
+  }
   const std::pair<TitleGlyph, const char*> glyphs[] = {
       {TitleGlyph::Help, "help"}, {TitleGlyph::Minimise, "minimise"}, {TitleGlyph::Close, "close"}};
   for (const auto& [glyph, name] : glyphs) {
@@ -400,10 +456,6 @@ std::vector<NamedPicture> allPictures(const QString& cjkFamily) {
     pictures.push_back({QStringLiteral("button-%1-hover.png").arg(QLatin1String(name)),
                         titleButton(glyph, ButtonLook::Hover)});
   }
-  pictures.push_back(
-      {QStringLiteral("banner-normal.png"), guideBanner(cjkFamily, ButtonLook::Normal)});
-  pictures.push_back(
-      {QStringLiteral("banner-hover.png"), guideBanner(cjkFamily, ButtonLook::Hover)});
   for (const int side : kAppIconSides) pictures.push_back({appIconFileName(side), appIcon(side)});
   return pictures;
 }

@@ -107,34 +107,60 @@ Result<std::span<const std::uint8_t>, BlpError> sharedJpegHeader(
   return file.subspan(layout::kJpegHeader, size);
 }
 
+// What every level's decoding needs: the fixed header and, for JPEG content, the shared
+// header (checked to lie inside the file).
+struct Prepared {
+  Header header;
+  std::span<const std::uint8_t> shared;
+};
+
+Result<Prepared, BlpError> prepare(std::span<const std::uint8_t> file) {
+  auto header = checkHeader(file);
+  if (!header) return fail(header.error());
+  if (isPaletted(*header)) {
+    if (file.size() < layout::kPalette + layout::kPaletteBytes) return fail(BlpError::Truncated);
+    return Prepared{*header, {}};
+  }
+  auto shared = sharedJpegHeader(file);
+  if (!shared) return fail(shared.error());
+  return Prepared{*header, *shared};
+}
+
+Result<Mip, BlpError> decodeLevel(std::span<const std::uint8_t> file, const Prepared& p,
+                                  Chunk chunk, int k) {
+  const int w = layout::mipSide(p.header.width, k);
+  const int ht = layout::mipSide(p.header.height, k);
+  return isPaletted(p.header) ? decodePalettedLevel(file, p.header, chunk, w, ht)
+                              : decodeJpegLevel(file, p.shared, chunk, w, ht);
+}
+
 }  // namespace
 
 Result<DecodedBlp, BlpError> decodeBlp(std::span<const std::uint8_t> file) {
-  auto header = checkHeader(file);
-  if (!header) return fail(header.error());
-  const Header& h = *header;
-  std::span<const std::uint8_t> shared;
-  if (isPaletted(h)) {
-    if (file.size() < layout::kPalette + layout::kPaletteBytes) return fail(BlpError::Truncated);
-  } else {
-    auto s = sharedJpegHeader(file);
-    if (!s) return fail(s.error());
-    shared = *s;
-  }
+  auto prepared = prepare(file);
+  if (!prepared) return fail(prepared.error());
+  const Header& h = prepared->header;
   DecodedBlp out{h.content, h.alphaBits, h.width, h.height, {}};
   for (int k = 0; k < h.levels; ++k) {
     auto chunk = levelChunk(file, k);
     if (!chunk) return fail(chunk.error());
     if (chunk->size == 0) break;
-    const int w = layout::mipSide(h.width, k);
-    const int ht = layout::mipSide(h.height, k);
-    auto mip = isPaletted(h) ? decodePalettedLevel(file, h, *chunk, w, ht)
-                             : decodeJpegLevel(file, shared, *chunk, w, ht);
+    auto mip = decodeLevel(file, *prepared, *chunk, k);
     if (!mip) return fail(mip.error());
     out.mips.push_back(std::move(*mip));
   }
   if (out.mips.empty()) return fail(BlpError::BadHeader);
   return out;
+}
+
+Result<Mip, BlpError> decodeBlpLevel(std::span<const std::uint8_t> file, int level) {
+  auto prepared = prepare(file);
+  if (!prepared) return fail(prepared.error());
+  if (level < 0 || level >= prepared->header.levels) return fail(BlpError::BadHeader);
+  auto chunk = levelChunk(file, level);
+  if (!chunk) return fail(chunk.error());
+  if (chunk->size == 0) return fail(BlpError::BadHeader);
+  return decodeLevel(file, *prepared, *chunk, level);
 }
 
 }  // namespace kelvaro::blp

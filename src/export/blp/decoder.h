@@ -32,4 +32,8 @@ struct DecodedBlp {
 // kMaxDimension per side.
 Result<DecodedBlp, BlpError> decodeBlp(std::span<const std::uint8_t> file);
 
+// Level `level` alone, checked as decodeBlp checks it: a level past the header's chain or
+// with size 0 is BadHeader.
+Result<Mip, BlpError> decodeBlpLevel(std::span<const std::uint8_t> file, int level);
+
 }  // namespace kelvaro::blp

@@ -27,7 +27,8 @@ std::size_t scanStart(const std::vector<std::uint8_t>& stream) {
 // Rule: the file is the 156-byte header, the shared-header size and bytes, then each level's
 // remainder in ascending order with no gaps.
 Result<std::vector<std::uint8_t>, BlpError> assemble(
-    const Pixels& picture, const std::vector<std::vector<std::uint8_t>>& streams) {
+    const Pixels& picture, std::uint32_t alphaBits,
+    const std::vector<std::vector<std::uint8_t>>& streams) {
   const std::size_t shared = sharedHeaderLength(streams);
   std::size_t total = layout::kJpegHeader + shared;
   for (const auto& s : streams) total += s.size() - shared;
@@ -38,7 +39,7 @@ Result<std::vector<std::uint8_t>, BlpError> assemble(
   const std::span<std::uint8_t> out(file);
   std::memcpy(file.data(), "BLP1", 4);
   layout::writeU32(out, layout::kContent, layout::kContentJpeg);
-  layout::writeU32(out, layout::kAlphaBits, 0);
+  layout::writeU32(out, layout::kAlphaBits, alphaBits);
   layout::writeU32(out, layout::kWidth, static_cast<std::uint32_t>(picture.width));
   layout::writeU32(out, layout::kHeight, static_cast<std::uint32_t>(picture.height));
   layout::writeU32(out, layout::kExtra, layout::kExtraValue);
@@ -86,10 +87,13 @@ std::size_t sharedHeaderLength(const std::vector<std::vector<std::uint8_t>>& str
 
 namespace {
 
-// Rule: the chain is reduced from the opaque picture, so every level is opaque too.
-Result<std::vector<std::uint8_t>, BlpError> encodeOwned(Pixels picture, int quality) {
+enum class Alpha { Opaque, Kept };
+
+// Rule: an opaque file's chain is reduced from the opaque picture, so every level is opaque
+// too; a file with alpha reduces the alpha as it stands, like the colours.
+Result<std::vector<std::uint8_t>, BlpError> encodeOwned(Pixels picture, int quality, Alpha alpha) {
   if (!isSound(picture)) return fail(BlpError::BadDimensions);
-  makeOpaque(picture.bgra);
+  if (alpha == Alpha::Opaque) makeOpaque(picture.bgra);
   const int levels = layout::mipCount(picture.width, picture.height);
   const std::vector<Pixels> chain = buildMipChain(std::move(picture), levels);
   std::vector<std::vector<std::uint8_t>> streams;
@@ -99,21 +103,26 @@ Result<std::vector<std::uint8_t>, BlpError> encodeOwned(Pixels picture, int qual
     if (!stream) return fail(stream.error());
     streams.push_back(std::move(*stream));
   }
-  return assemble(chain[0], streams);
+  return assemble(chain[0], alpha == Alpha::Kept ? 8 : 0, streams);
 }
 
 }  // namespace
 
 Result<std::vector<std::uint8_t>, BlpError> encodeBlp(const Pixels& picture, int quality) {
   if (!isSound(picture)) return fail(BlpError::BadDimensions);
-  return encodeOwned(picture, quality);
+  return encodeOwned(picture, quality, Alpha::Opaque);
+}
+
+Result<std::vector<std::uint8_t>, BlpError> encodeBlpWithAlpha(const Pixels& picture, int quality) {
+  if (!isSound(picture)) return fail(BlpError::BadDimensions);
+  return encodeOwned(picture, quality, Alpha::Kept);
 }
 
 Result<std::vector<std::uint8_t>, BlpError> convertBmpToBlp(std::span<const std::uint8_t> bmpFile,
                                                             int quality) {
   auto picture = readBmp(bmpFile);
   if (!picture) return fail(picture.error());
-  return encodeOwned(std::move(*picture), quality);
+  return encodeOwned(std::move(*picture), quality, Alpha::Opaque);
 }
 
 }  // namespace kelvaro::blp

@@ -1,7 +1,8 @@
-// BLP1 writer for game-ready textures: JPEG content (0), alphaBits 0 with the alpha component
-// stored as 255, extra 5, the full mip chain down to 1x1, each level an area average of the
-// full picture, and a shared JPEG header of at most 624 bytes.
-// Does not write: paletted content, alpha, partial mip chains.
+// BLP1 writer for game-ready textures: JPEG content (0), extra 5, the full mip chain down to
+// 1x1, each level an area average of the full picture, and a shared JPEG header of at most 624
+// bytes. Icons are opaque: alphaBits 0 with the alpha component stored as 255; interface and
+// model textures keep their alpha: alphaBits 8 with the alpha coded like the colours.
+// Does not write: paletted content, partial mip chains.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,10 @@ namespace kelvaro::blp {
 // to libjpeg with baseline tables forced. Returns the whole file; the input alpha is ignored.
 // Equal inputs give equal bytes.
 Result<std::vector<std::uint8_t>, BlpError> encodeBlp(const Pixels& picture, int quality);
+
+// The same with the picture's own alpha kept in the fourth component and alphaBits 8; every
+// level's alpha is the area average of the full picture's, like its colours.
+Result<std::vector<std::uint8_t>, BlpError> encodeBlpWithAlpha(const Pixels& picture, int quality);
 
 // readBmp followed by encodeBlp.
 Result<std::vector<std::uint8_t>, BlpError> convertBmpToBlp(std::span<const std::uint8_t> bmpFile,

@@ -101,6 +101,29 @@ double psnr(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>&
   return 10 * std::log10(255.0 * 255.0 / (sum / n));
 }
 
+double alphaPsnr(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  double sum = 0;
+  std::size_t n = 0;
+  for (std::size_t i = 3; i < a.size() && i < b.size(); i += 4) {
+    const double d = static_cast<double>(a[i]) - b[i];
+    sum += d * d;
+    ++n;
+  }
+  if (sum == 0) return std::numeric_limits<double>::infinity();
+  return 10 * std::log10(255.0 * 255.0 / (sum / n));
+}
+
+Pixels withAlphaRamp(Pixels p) {
+  const int span = std::max(1, p.width + p.height - 2);
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      p.bgra[(static_cast<std::size_t>(y) * p.width + x) * 4 + 3] =
+          static_cast<std::uint8_t>((x + y) * 255 / span);
+    }
+  }
+  return p;
+}
+
 std::vector<std::uint8_t> bareEncode(const Pixels& p, int quality, bool optimizeCoding) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr err;

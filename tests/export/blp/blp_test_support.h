@@ -22,6 +22,12 @@ std::vector<std::uint8_t> makeBmp(const Pixels& p, int bits, bool topDown);
 
 // PSNR over blue, green and red; infinity for identical pictures.
 double psnr(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b);
+// PSNR over alpha alone.
+double alphaPsnr(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b);
+
+// `p` with a smooth alpha: a diagonal ramp from transparent at the top left to opaque at the
+// bottom right, as a texture's soft edge would have.
+Pixels withAlphaRamp(Pixels p);
 
 // Plain libjpeg: 4 components, JCS_CMYK in and out, default settings, quality with baseline
 // tables, no Adobe marker; samples as given (callers set alpha 255).

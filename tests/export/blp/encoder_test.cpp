@@ -132,6 +132,24 @@ TEST(EncodeBlp, StoresOpaqueAlphaWhateverTheInput) {
   }
 }
 
+TEST(EncodeBlpWithAlpha, KeepsASmoothAlphaAtEveryLevel) {
+  const Pixels p = testing::withAlphaRamp(photographs()[2]);
+  auto file = encodeBlpWithAlpha(p, 85);
+  ASSERT_TRUE(file) << toString(file.error());
+  EXPECT_EQ(layout::readU32(*file, layout::kAlphaBits), 8u);
+  auto d = decodeBlp(*file);
+  ASSERT_TRUE(d) << toString(d.error());
+  EXPECT_EQ(d->alphaBits, 8u);
+  ASSERT_EQ(d->mips.size(), 7u);
+  EXPECT_GE(testing::alphaPsnr(d->mips[0].bgra, p.bgra), 35.0);
+  EXPECT_GE(psnr(d->mips[0].bgra, p.bgra), 30.0) << "the colours suffer no more than usual";
+  for (std::size_t k = 1; k < d->mips.size(); ++k) {
+    const Pixels level = reduceArea(p, d->mips[k].width, d->mips[k].height);
+    EXPECT_GE(testing::alphaPsnr(d->mips[k].bgra, level.bgra), 35.0) << "level " << k;
+  }
+  EXPECT_EQ(encodeBlpWithAlpha(Pixels{0, 1, {}}, 85).error(), BlpError::BadDimensions);
+}
+
 TEST(EncodeBlp, RejectsUnsoundPictures) {
   EXPECT_EQ(encodeBlp(Pixels{0, 4, {}}, 85).error(), BlpError::BadDimensions);
   EXPECT_EQ(encodeBlp(Pixels{4, 4, std::vector<std::uint8_t>(3)}, 85).error(),

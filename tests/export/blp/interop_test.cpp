@@ -54,8 +54,9 @@ class Interop : public ::testing::Test {
   }
 
   // Writes NAME.blp and our decoder's levels under NAME/, returns the .blp path.
-  fs::path writeCase(const std::string& name, const Pixels& picture, int quality) {
-    auto blp = encodeBlp(picture, quality);
+  fs::path writeCase(const std::string& name, const Pixels& picture, int quality,
+                     bool alpha = false) {
+    auto blp = alpha ? encodeBlpWithAlpha(picture, quality) : encodeBlp(picture, quality);
     EXPECT_TRUE(blp);
     const fs::path file = dir_ / (name + ".blp");
     writeFile(file, *blp);
@@ -99,6 +100,18 @@ TEST_F(Interop, PillowReadsEveryLevelAsWeDo) {
         << c.name << "\n"
         << output_;
   }
+}
+
+// Pillow's libjpeg reads the alpha of an alpha file, every level, within +-2 of our decoder.
+TEST_F(Interop, PillowReadsOurAlphaAsWeDo) {
+  const fs::path script = fs::path(KELVARO_SOURCE_DIR) / "tests/export/blp/pil_check.py";
+  const Pixels photo = testing::syntheticPhoto(256, 256, 5);
+  const fs::path file =
+      writeCase("alpha85", testing::withAlphaRamp(testing::crop(photo, 60, 90, 64, 64)), 85, true);
+  EXPECT_EQ(run(python_ + " " + quoted(script) + " " + quoted(file) + " " +
+                quoted(dir_ / "alpha85") + " --alpha"),
+            0)
+      << output_;
 }
 
 TEST_F(Interop, BlpcheckAcceptsOurFilesAsGameReady) {

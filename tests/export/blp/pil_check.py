@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""pil_check.py FILE.blp LEVELDIR: compares a BLP1 file read by Pillow with our decoder.
+"""pil_check.py FILE.blp LEVELDIR [--alpha]: compares a BLP1 file read by Pillow with our decoder.
 
 LEVELDIR holds our decoder's levels as raw top-down BGRA bytes, level0.bgra, level1.bgra, ...
 Checks that Pillow's BLP reader gives level 0 within +-2 of ours, and that Pillow's JPEG reader
 on the shared header plus each level's chunk, with the raw (not inverted) CMYK samples read as
 blue, green, red, alpha, gives every level within +-2. Exit status 0 when all agree.
+With --alpha (a file with alpha bits) the BLP reader is left out: it returns colour times alpha,
+so only the JPEG reader, alpha included, is compared.
 """
 import io
 import os
@@ -50,9 +52,7 @@ def raw_bgra(stream):
     return im.tobytes(), im.size  # CMYK bytes are our B, G, R, A in order
 
 
-def main(path, level_dir):
-    data = open(path, 'rb').read()
-    failures = []
+def compare_blp_reader(path, level_dir, failures):
     blp = Image.open(path)
     if blp.format != 'BLP':
         failures.append('Pillow opened it as %s' % blp.format)
@@ -63,6 +63,13 @@ def main(path, level_dir):
     print('BLP reader level 0: max difference %d' % d)
     if d > TOLERANCE:
         failures.append('BLP reader level 0 differs by %d' % d)
+
+
+def main(path, level_dir, alpha):
+    data = open(path, 'rb').read()
+    failures = []
+    if not alpha:
+        compare_blp_reader(path, level_dir, failures)
     for k, size, stream in level_streams(data):
         samples, got = raw_bgra(stream)
         d = max_difference(samples, ours(level_dir, k)) if got == size else 256
@@ -75,6 +82,9 @@ def main(path, level_dir):
 
 
 if __name__ == '__main__':
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    alpha = '--alpha' in args
+    args = [a for a in args if a != '--alpha']
+    if len(args) != 2:
         sys.exit(__doc__)
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    sys.exit(main(args[0], args[1], alpha))

@@ -41,7 +41,7 @@ class WindowArtTest : public QObject {
   void committedFilesMatchRegeneration() {
     const QDir assets(QStringLiteral(KELVARO_SOURCE_DIR "/assets/window"));
     const std::vector<NamedPicture> pictures = allPictures(family_);
-    QCOMPARE(pictures.size(), std::size_t{10} + std::size(kAppIconSides));
+    QCOMPARE(pictures.size(), std::size_t{14} + std::size(kAppIconSides));
     for (const NamedPicture& picture : pictures) {
       const QImage committed(assets.filePath(picture.fileName));
       QVERIFY2(!committed.isNull(), qPrintable(picture.fileName + " is missing or unreadable"));
@@ -70,6 +70,10 @@ class WindowArtTest : public QObject {
         {"button-close-hover.png", {30, 30}},
         {"banner-normal.png", {137, 41}},
         {"banner-hover.png", {137, 41}},
+        {"main-background.en.png", {719, 510}},
+        {"help-background.en.png", {400, 300}},
+        {"banner-normal.en.png", {137, 41}},
+        {"banner-hover.en.png", {137, 41}},
         {"app-icon.png", {256, 256}},
         {"app-icon-16.png", {16, 16}},
         {"app-icon-24.png", {24, 24}},
@@ -109,6 +113,27 @@ class WindowArtTest : public QObject {
       }
       QVERIFY2(markPixels * 16 > side * side, qPrintable(at));
     }
+  }
+
+  // The English twins carry other words on the same art: the main window's
+  // body and the banner's emblem are the same, the lettering is not.
+  void englishArtDiffersOnlyInItsWords() {
+    const QImage chinese = argb(mainBackground(family_, ArtLanguage::Chinese));
+    const QImage english = argb(mainBackground(family_, ArtLanguage::English));
+    QCOMPARE(english.copy(0, 31, 719, 479), chinese.copy(0, 31, 719, 479));
+    QVERIFY(english.copy(0, 0, 719, 31) != chinese.copy(0, 0, 719, 31));
+    for (ButtonLook look : {ButtonLook::Normal, ButtonLook::Hover}) {
+      const QImage banner = argb(guideBanner(family_, look, ArtLanguage::English));
+      const QImage original = argb(guideBanner(family_, look, ArtLanguage::Chinese));
+      QCOMPARE(banner.copy(0, 0, 32, 41), original.copy(0, 0, 32, 41));
+      QVERIFY(banner.copy(34, 0, 103, 41) != original.copy(34, 0, 103, 41));
+    }
+    QVERIFY(argb(helpBackground(family_, ArtLanguage::English)) !=
+            argb(helpBackground(family_, ArtLanguage::Chinese)));
+    QCOMPARE(localisedFileName("banner-hover.png", ArtLanguage::English),
+             QString("banner-hover.en.png"));
+    QCOMPARE(localisedFileName("banner-hover.png", ArtLanguage::Chinese),
+             QString("banner-hover.png"));
   }
 
   void mainBackgroundKeepsItsLayout() {

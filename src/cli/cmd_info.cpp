@@ -1,0 +1,197 @@
+// kelvaro-cli info [--json] FILE...: what each file holds and, for a BLP file,
+// whether the game can read it. The report goes to standard output, one file
+// after the other (or one JSON array); the exit status is 0 only when every
+// file is readable and every BLP file game-ready.
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+
+#include "cli/cli_support.h"
+#include "cli/commands.h"
+#include "compose/convert_image.h"
+#include "export/blp/inspect.h"
+#include "runtime/error_texts.h"
+
+namespace kelvaro::cli {
+namespace {
+
+constexpr auto kEnglish = runtime::Language::English;
+constexpr const char* kForceRefused = "--force does not apply: info writes no file";
+
+// What one file turned out to be: a BLP file, another picture, or unreadable.
+struct FileReport {
+  QString path;
+  qint64 fileSize = 0;
+  std::optional<blp::BlpInfo> blp;
+  std::optional<compose::PictureHeader> picture;
+  QString error;  // why it could not be read; empty when it could
+
+  bool valid() const { return error.isEmpty() && (!blp || blp->gameReady()); }
+};
+
+// Rule: a file starting with "BLP" is inspected as BLP, whatever its name;
+// any other goes to the picture import's header reader.
+bool startsLikeBlp(const QString& path) {
+  auto file = runtime::openForReading(path);
+  return file && (*file)->peek(3) == QByteArrayLiteral("BLP");
+}
+
+FileReport inspectFile(const QString& path) {
+  FileReport report;
+  report.path = path;
+  report.fileSize = QFileInfo(path).size();
+  if (startsLikeBlp(path)) {
+    auto bytes = runtime::readWholeFile(path);
+    if (!bytes) {
+      report.error = runtime::describe(bytes.error(), kEnglish);
+      return report;
+    }
+    auto info = blp::inspectBlp(*bytes);
+    if (!info) {
+      report.error = runtime::words(info.error(), kEnglish);
+      return report;
+    }
+    report.blp = std::move(*info);
+    return report;
+  }
+  auto header = compose::readPictureHeader(path);
+  if (!header) {
+    report.error = runtime::words(header.error(), kEnglish);
+    return report;
+  }
+  report.picture = std::move(*header);
+  return report;
+}
+
+QString sides(qint64 width, qint64 height) {
+  return QStringLiteral("%1x%2").arg(width).arg(height);
+}
+
+QString blpText(const FileReport& report) {
+  const blp::BlpInfo& b = *report.blp;
+  QString text = QStringLiteral("%1: BLP%2, %3, %4, %5 alpha bits, %6\n")
+                     .arg(QDir::toNativeSeparators(report.path))
+                     .arg(b.version)
+                     .arg(QString::fromUtf8(blp::contentName(b.content)), sides(b.width, b.height))
+                     .arg(b.alphaBits)
+                     .arg(countOf(qsizetype(b.fileSize), QStringLiteral("byte")));
+  if (b.sharedHeaderSize)
+    text += QStringLiteral("  shared JPEG header: %1\n")
+                .arg(countOf(qsizetype(*b.sharedHeaderSize), QStringLiteral("byte")));
+  if (b.quality) text += QStringLiteral("  JPEG quality: about %1\n").arg(*b.quality);
+  if (!b.levels.empty()) {
+    text += QStringLiteral("  mip levels: %1\n").arg(b.levels.size());
+    for (std::size_t k = 0; k < b.levels.size(); ++k) {
+      const blp::LevelInfo& level = b.levels[k];
+      text += QStringLiteral("    %1  %2  offset %3  size %4\n")
+                  .arg(k, 2)
+                  .arg(sides(level.width, level.height), -9)
+                  .arg(level.offset, 7)
+                  .arg(level.size, 7);
+    }
+  }
+  text += QStringLiteral("  game-ready: %1\n").arg(b.gameReady() ? "yes" : "no");
+  for (const blp::Fault& fault : b.faults)
+    text += QStringLiteral("    - %1\n").arg(runtime::describe(fault, kEnglish));
+  return text;
+}
+
+QString pictureText(const FileReport& report) {
+  return QStringLiteral("%1: %2 picture, %3, %4\n")
+      .arg(QDir::toNativeSeparators(report.path), report.picture->format,
+           sides(report.picture->size.width(), report.picture->size.height()),
+           countOf(qsizetype(report.fileSize), QStringLiteral("byte")));
+}
+
+QJsonObject blpJson(const blp::BlpInfo& b) {
+  QJsonObject object{{"format", "BLP"},
+                     {"version", b.version},
+                     {"content", blp::contentName(b.content)},
+                     {"width", qint64(b.width)},
+                     {"height", qint64(b.height)},
+                     {"alphaBits", qint64(b.alphaBits)},
+                     {"hasMipmaps", b.hasMipmaps},
+                     {"fileSize", qint64(b.fileSize)},
+                     {"gameReady", b.gameReady()}};
+  QJsonArray levels;
+  for (std::size_t k = 0; k < b.levels.size(); ++k) {
+    const blp::LevelInfo& level = b.levels[k];
+    levels.append(QJsonObject{{"level", qint64(k)},
+                              {"width", level.width},
+                              {"height", level.height},
+                              {"offset", qint64(level.offset)},
+                              {"size", qint64(level.size)}});
+  }
+  object.insert("mipLevels", levels);
+  if (b.sharedHeaderSize) object.insert("jpegHeaderSize", qint64(*b.sharedHeaderSize));
+  if (b.quality) object.insert("quality", *b.quality);
+  QJsonArray faults;
+  for (const blp::Fault& fault : b.faults) {
+    QJsonObject entry{{"code", blp::faultName(fault.code)},
+                      {"message", runtime::describe(fault, kEnglish)}};
+    if (fault.level >= 0) entry.insert("level", fault.level);
+    faults.append(entry);
+  }
+  object.insert("problems", faults);
+  return object;
+}
+
+QJsonObject reportJson(const FileReport& report) {
+  QJsonObject object;
+  if (report.blp) {
+    object = blpJson(*report.blp);
+  } else if (report.picture) {
+    object = QJsonObject{{"format", report.picture->format},
+                         {"width", report.picture->size.width()},
+                         {"height", report.picture->size.height()},
+                         {"fileSize", report.fileSize}};
+  } else {
+    object.insert("error", report.error);
+  }
+  object.insert("file", report.path);
+  object.insert("valid", report.valid());
+  return object;
+}
+
+bool print(const QByteArray& text) {
+  std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
+  return std::fflush(stdout) == 0;
+}
+
+}  // namespace
+
+CommandLine infoCommandLine() {
+  CommandLine line;
+  line.arguments = {{"FILE", "BLP files or pictures (BMP, JPEG or PNG) to describe", "FILE..."}};
+  line.options << QCommandLineOption("json",
+                                     "Print one JSON array with an object per file, for scripts.");
+  return line;
+}
+
+int runInfo(const Command& command, const QStringList& args) {
+  QCommandLineParser parser;
+  int exitCode = 0;
+  if (!parseArguments(parser, command, args, &exitCode)) return exitCode;
+  if (parser.isSet("force")) return usageError(command, QString::fromUtf8(kForceRefused));
+  const bool json = parser.isSet("json");
+  bool allValid = true;
+  QJsonArray array;
+  for (const QString& path : parser.positionalArguments()) {
+    const FileReport report = inspectFile(path);
+    allValid = allValid && report.valid();
+    if (json) {
+      array.append(reportJson(report));
+    } else if (!report.error.isEmpty()) {
+      failWith("reading", path, report.error);
+    } else if (!print((report.blp ? blpText(report) : pictureText(report)).toLocal8Bit())) {
+      return 1;
+    }
+  }
+  if (json && !print(QJsonDocument(array).toJson(QJsonDocument::Indented))) return 1;
+  return allValid ? 0 : 1;
+}
+
+}  // namespace kelvaro::cli
