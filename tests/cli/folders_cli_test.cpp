@@ -241,6 +241,27 @@ TEST_F(FoldersCli, RefusalsBeforeAnythingIsWritten) {
   }
 }
 
+// Workers are given the user's options: here the alpha --alpha keeps.
+TEST_F(FoldersCli, ConvertWorkersTakeTheOptionsGiven) {
+  QImage translucent(32, 32, QImage::Format_ARGB32);
+  translucent.fill(qRgba(200, 100, 50, 128));
+  QStringList args{"convert", "-o", path("out"), "-j", "2", "--alpha"};
+  for (const char* name : {"a.png", "b.png", "c.png"}) {
+    ASSERT_TRUE(translucent.save(path(name)));
+    args << path(name);
+  }
+  const auto run = runCli(args);
+  ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+  for (const char* name : {"a.blp", "b.blp", "c.blp"}) {
+    const QByteArray bytes = readAll(path("out/") + name);
+    auto decoded =
+        kelvaro::blp::decodeBlp(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                          static_cast<std::size_t>(bytes.size())));
+    ASSERT_TRUE(decoded) << name;
+    EXPECT_EQ(decoded->alphaBits, 8u) << name;
+  }
+}
+
 // A worker that dies on one file loses only that file: it is named, the
 // others are made by the workers that follow, and nothing half-written stays.
 TEST_F(FoldersCli, ConvertWorkerThatDiesLosesOnlyItsFile) {
