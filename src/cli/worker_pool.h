@@ -1,14 +1,15 @@
 // make and convert over many files: one item after the other in this
 // process, or with -j N in worker processes of this program, each handed
-// its items over its standard input in order, a few ahead, so that the
-// parent always knows which item each worker is on. A worker that dies takes only that item with
-// it: the parent names it as failed, removes what the worker left and starts a new worker for the
+// its items over its standard input in order, a few ahead, and reporting
+// each one done, so that the parent always knows which item each worker is
+// on. A worker that dies takes only that item with it: the parent names it
+// as failed, removes what the worker left and starts a new worker for the
 // items still to do.
 //
 // The records on the pipes end with a NUL byte (a file name may hold a line
-// break): to a worker, an item's input and then its target; from it,
-// "made<TAB>output" or "failed<TAB>output" per item it finished, the output
-// empty when none was made.
+// break): to a worker, an item's input and then its target; from it, on its
+// standard output, "made<TAB>output" or "failed<TAB>output" per item it
+// finished, the output empty when none was made.
 #pragma once
 
 #include <QCommandLineParser>
