@@ -92,6 +92,11 @@ std::optional<Result<Done, FileError>> writeUnnamedThenLink(const QString& path,
 }
 #endif
 
+// The temporary name writeFileSafely gives a file on its way into place.
+QString partFileTemplate(const QString& fileName) {
+  return QStringLiteral(".%1.XXXXXX.part").arg(fileName);
+}
+
 }  // namespace
 
 Result<std::unique_ptr<QFile>, FileError> openForReading(const QString& path) {
@@ -125,8 +130,7 @@ Result<Done, FileError> writeFileSafely(const QString& path, std::span<const std
 #endif
   if (!target.dir().exists()) return fail(FileError{FileErrorCode::FolderMissing, {}});
 
-  QTemporaryFile temp(
-      target.dir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
+  QTemporaryFile temp(target.dir().filePath(partFileTemplate(target.fileName())));
   if (!temp.open()) return fail(FileError{FileErrorCode::WriteFailed, temp.errorString()});
   const auto size = static_cast<qint64>(bytes.size());
   if (temp.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !temp.flush()) {
@@ -203,6 +207,19 @@ void removeScratchFoldersOf(qint64 pid) {
   const QStringList leftovers =
       base.entryList({pattern}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
   for (const QString& name : leftovers) QDir(base.filePath(name)).removeRecursively();
+}
+
+void removeUnfinishedWrites(const QString& path) {
+  const QFileInfo target(path);
+  // QTemporaryFile puts exactly six characters where the template has XXXXXX.
+  const QString pattern = partFileTemplate(target.fileName());
+  const QString head = pattern.section(QStringLiteral("XXXXXX"), 0, 0);
+  const QString tail = pattern.section(QStringLiteral("XXXXXX"), 1);
+  QDir dir = target.dir();
+  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    if (name.size() == pattern.size() && name.startsWith(head) && name.endsWith(tail))
+      dir.remove(name);
+  }
 }
 
 }  // namespace kelvaro::runtime
