@@ -18,19 +18,10 @@
 #include "export/blp/decoder.h"
 
 using kelvaro::testing::runCli;
+using kelvaro::testing::readAll;
+using kelvaro::testing::writeBytes;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // A small picture in the format `format` ("PNG", "JPG", "BMP"), whatever the name says.
 bool writePicture(const QString& path, const char* format, int side = 64, int seed = 0) {
