@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 
 #include "bitmap/bitmap.h"
@@ -22,6 +23,8 @@ QString fromView(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+constexpr const char* kNotAFolder = "not a folder";
+
 // Rule: as many arguments as the table names, or more when the last takes more;
 // an output the table names OUT.ext must end in .ext (any letter case), so that
 // a file's name never hides what it holds.
@@ -32,12 +35,7 @@ std::optional<QString> argumentProblem(const Command& command, const QStringList
     return QStringLiteral("unexpected argument '%1'").arg(given[names.size()]);
   for (qsizetype i = 0; i < names.size(); ++i) {
     if (!names[i].startsWith(QLatin1String("OUT."))) continue;
-    const QString extension = names[i].mid(3);
-    if (!given[i].endsWith(extension, Qt::CaseInsensitive)) {
-      return QStringLiteral("the output '%1' must end in %2: %3 writes %4 files")
-          .arg(QDir::toNativeSeparators(given[i]), extension, fromView(command.name),
-               extension.mid(1).toUpper());
-    }
+    if (auto problem = extensionProblem(command, given[i], names[i].mid(3))) return problem;
   }
   return std::nullopt;
 }
@@ -55,6 +53,27 @@ QStringList Command::argumentNames() const {
   QStringList names = fromView(arguments).split(QLatin1Char(' '), Qt::SkipEmptyParts);
   if (takesMore()) names.back().chop(3);
   return names;
+}
+
+std::optional<QString> extensionProblem(const Command& command, const QString& output,
+                                        const QString& extension) {
+  if (output.endsWith(extension, Qt::CaseInsensitive)) return std::nullopt;
+  return QStringLiteral("the output '%1' must end in %2: %3 writes %4 files")
+      .arg(QDir::toNativeSeparators(output), extension, fromView(command.name),
+           extension.mid(1).toUpper());
+}
+
+bool prepareOutputFolder(const QString& dir, int* exitCode) {
+  const QFileInfo info(dir);
+  if (info.exists() && !info.isDir()) {
+    *exitCode = failWith("opening", dir, QString::fromUtf8(kNotAFolder));
+    return false;
+  }
+  if (!info.exists() && !QDir().mkpath(dir)) {
+    *exitCode = failWith("creating the folder", dir, "cannot create it");
+    return false;
+  }
+  return true;
 }
 
 int failWith(const QString& step, const QString& file, const QString& reason) {

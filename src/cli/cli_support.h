@@ -38,6 +38,15 @@ CommandLine fullCommandLine(const Command& command);
 bool parseArguments(QCommandLineParser& parser, const Command& command, const QStringList& args,
                     int* exitCode);
 
+// Why `output` cannot be the command's output file: it does not end in
+// `extension` (".blp"), so its name would hide what it holds.
+std::optional<QString> extensionProblem(const Command& command, const QString& output,
+                                        const QString& extension);
+
+// Rule: an output folder (-o DIR) is made with its parents when missing; an
+// existing file there is refused. Returns false after printing why.
+bool prepareOutputFolder(const QString& dir, int* exitCode);
+
 // A whole number within [low, high]; anything else is refused.
 std::optional<int> parseBounded(const QString& text, int low, int high);
 

@@ -1,12 +1,21 @@
-// kelvaro-cli convert IN OUT.blp [--quality Q] [--alpha] [--max-size BYTES]:
-// any picture the import reads, through the import's BMP conversion (or, with
-// --alpha, its decoded picture with the alpha) and our BLP encoder.
+// kelvaro-cli convert IN OUT.blp | IN... -o DIR [-r] [-j N] [--quality Q]
+// [--alpha] [--max-size BYTES]: any picture the import reads, through the
+// import's BMP conversion (or, with --alpha, its decoded picture with the
+// alpha) and our BLP encoder. With -o each input becomes DIR/<name>.blp, and
+// with -r each picture below a folder given lands at its place below DIR
+// (input_tree.h); -j spreads the files over worker processes as make does
+// (worker_pool.h). Each BLP file written is printed on standard output.
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QThreadPool>
 #include <functional>
 #include <limits>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "cli/input_tree.h"
+#include "cli/worker_pool.h"
 #include "compose/convert_image.h"
 #include "export/blp/budget.h"
 #include "export/blp/encoder.h"
@@ -19,6 +28,19 @@ namespace kelvaro::cli {
 namespace {
 
 constexpr auto kEnglish = runtime::Language::English;
+constexpr int kMaxJobs = 64;
+// A small picture takes a fraction of a millisecond: a worker holds enough
+// to keep busy while the parent gathers its reports (worker_pool.cpp).
+constexpr int kItemsAhead = 16;
+const QString kBlpExtension = QStringLiteral(".blp");
+
+struct ConvertOptions {
+  int quality = exporting::kDefaultQuality;
+  std::optional<int> maxBytes;  // --max-size
+  bool alpha = false;
+  bool force = false;
+  bool makeFolders = false;  // with -o: the output's folders below DIR are made as needed
+};
 
 using EncodeAt = std::function<Result<std::vector<std::uint8_t>, blp::BlpError>(int quality)>;
 
@@ -80,48 +102,180 @@ Result<std::vector<std::uint8_t>, QString> encode(const EncodeAt& encodeAt, int 
   return std::move(fit->file);
 }
 
+ItemOutcome failed(const char* step, const QString& file, const QString& reason) {
+  failWith(QString::fromUtf8(step), file, reason);
+  return {};
+}
+
+// One picture to one BLP file. Every failure is named on standard error.
+ItemOutcome convertOne(const WorkItem& item, const ConvertOptions& options) {
+  const QString& input = item.input;
+  const QString& output = item.target;
+  // Refused before the work: it would be refused at the write anyway.
+  if (!options.force && QFileInfo::exists(output)) {
+    const runtime::FileError exists{runtime::FileErrorCode::AlreadyExists, {}};
+    return failed("writing", output, runtime::describe(exists, kEnglish));
+  }
+  // The BLP encoder's own limit, checked before anything is decoded.
+  const auto size = compose::readPictureSize(input);
+  if (!size) return failed("importing", input, runtime::words(size.error(), kEnglish));
+  if (!blp::validDimensions(size->width(), size->height()))
+    return failed("converting", input, runtime::words(blp::BlpError::BadDimensions, kEnglish));
+  const auto encodeAt = encoderFor(input, options.alpha);
+  if (!encodeAt) return failed("importing", input, encodeAt.error());
+  auto blp = encode(*encodeAt, options.quality, options.maxBytes, input);
+  if (!blp) return failed("converting", input, blp.error());
+  if (toldToDieOn(input)) dieAsACrashWould();
+  // Interrupted while converting: no output at all (the write itself is whole or nothing).
+  if (runtime::interrupts::stopRequested()) return {};
+  // A subfolder of a tree is made only once there is a file to put in it;
+  // when it cannot be, the write says so.
+  if (options.makeFolders) QDir().mkpath(QFileInfo(output).path());
+  int exitCode = 0;
+  if (!writeOutput(output, *blp, options.force, &exitCode)) return {};
+  return ItemOutcome{true, output};
+}
+
+// Rule: DIR/<subfolder>/<name without its last extension>.blp.
+QString outputFor(const Input& input, const QString& outputDir) {
+  const QString name = QFileInfo(input.path).completeBaseName() + kBlpExtension;
+  return QDir::cleanPath(QDir(outputDir).filePath(QDir(input.subfolder).filePath(name)));
+}
+
+QList<WorkItem> itemsIn(const Inputs& inputs, const QString& outputDir) {
+  QList<WorkItem> items;
+  for (const Input& input : inputs.files) items.append({input.path, outputFor(input, outputDir)});
+  return items;
+}
+
+// Rule: no two inputs write one file (a.png and a.jpg both make a.blp); the
+// first such pair is named before anything is written.
+std::optional<QString> sharedOutput(const QList<WorkItem>& items) {
+  QHash<QString, QString> writer;
+  for (const WorkItem& item : items) {
+    const QString first = writer.value(item.target);
+    if (first.isEmpty()) {
+      writer.insert(item.target, item.input);
+      continue;
+    }
+    return QStringLiteral("'%1' and '%2' would both be converted to '%3'")
+        .arg(QDir::toNativeSeparators(first), QDir::toNativeSeparators(item.input),
+             QDir::toNativeSeparators(item.target));
+  }
+  return std::nullopt;
+}
+
+// Prints why the command line cannot be done and keeps its exit code.
+std::nullopt_t refused(const Command& command, const QString& problem, int* exitCode) {
+  *exitCode = usageError(command, problem);
+  return std::nullopt;
+}
+
+// The form IN OUT.blp: one picture to one file.
+std::optional<QList<WorkItem>> oneFile(const QStringList& given, const Command& command,
+                                       int* exitCode) {
+  if (given.size() != 2)
+    return refused(command, "give one IN and OUT.blp, or -o DIR for any number", exitCode);
+  if (auto problem = extensionProblem(command, given[1], kBlpExtension))
+    return refused(command, *problem, exitCode);
+  if (const auto inputs = findInputs({given[0]}, false, QString()); !inputs)
+    return refused(command, inputs.error(), exitCode);
+  return QList<WorkItem>{{given[0], given[1]}};
+}
+
+// The form IN... -o DIR [-r]: each picture to DIR/<subfolder>/<name>.blp,
+// refused whole when two would write one file.
+std::optional<QList<WorkItem>> filesInFolder(const QStringList& given, const QString& outputDir,
+                                             bool recursive, const Command& command,
+                                             int* exitCode) {
+  const auto inputs = findInputs(given, recursive, outputDir);
+  if (!inputs) return refused(command, inputs.error(), exitCode);
+  const QList<WorkItem> items = itemsIn(*inputs, outputDir);
+  if (auto clash = sharedOutput(items)) return refused(command, *clash, exitCode);
+  if (!prepareOutputFolder(outputDir, exitCode)) return std::nullopt;
+  // A folder that could not be read was named: the run cannot end well.
+  if (inputs->incomplete) *exitCode = 1;
+  return items;
+}
+
+// The files to convert and where each goes; on failure the exit code is set.
+std::optional<QList<WorkItem>> plannedItems(const QCommandLineParser& parser,
+                                            const Command& command, int* exitCode) {
+  const QStringList given = parser.positionalArguments();
+  const bool recursive = parser.isSet("recursive");
+  if (parser.isSet("output")) {
+    const QString outputDir = QFileInfo(parser.value("output")).absoluteFilePath();
+    return filesInFolder(given, outputDir, recursive, command, exitCode);
+  }
+  if (recursive) return refused(command, "-r needs -o DIR", exitCode);
+  return oneFile(given, command, exitCode);
+}
+
+// A worker that died while writing left its temporary file beside the output.
+void removeUnfinishedWrite(qint64, const WorkItem* inProgress) {
+  if (inProgress) runtime::removeUnfinishedWrites(inProgress->target);
+}
+
 }  // namespace
 
 CommandLine convertCommandLine() {
-  return {
-      {{"IN", "picture to convert (BMP, JPEG, PNG, BLP or TGA)"}, {"OUT.blp", "BLP file to write"}},
-      {{"quality",
-        QStringLiteral("JPEG quality 0..100 (default %1).").arg(exporting::kDefaultQuality), "Q",
-        QString::number(exporting::kDefaultQuality)},
-       {"alpha",
-        "Keep the picture's alpha (8 alpha bits), for interface and model textures; "
-        "without it the file is opaque."},
-       {"max-size", "Largest file in bytes: the highest quality up to Q whose file fits is used.",
-        "BYTES"}}};
+  CommandLine line;
+  line.arguments = {
+      {"IN", "pictures to convert (BMP, JPEG, PNG, BLP or TGA); with -r, also folders of them", "IN..."},
+      {"OUT.blp", "without -o: the BLP file that the one IN becomes", "[OUT.blp]"}};
+  line.options << QCommandLineOption(
+      {"o", "output"}, "Folder that receives each picture as <name>.blp, made when missing.",
+      "DIR");
+  line.options << QCommandLineOption(
+      {"r", "recursive"},
+      "Take folders too: every picture below them goes to the same place below DIR; other "
+      "files are skipped with a note.");
+  line.options << QCommandLineOption({"j", "jobs"}, "Worker processes (default 1).", "N", "1");
+  line.options << QCommandLineOption(
+      "quality",
+      QStringLiteral("JPEG quality 0..100 (default %1).").arg(exporting::kDefaultQuality), "Q",
+      QString::number(exporting::kDefaultQuality));
+  line.options << QCommandLineOption(
+      "alpha",
+      "Keep the picture's alpha (8 alpha bits), for interface and model textures; without it the "
+      "file is opaque.");
+  line.options << QCommandLineOption(
+      "max-size", "Largest file in bytes: the highest quality up to Q whose file fits is used.",
+      "BYTES");
+  line.options << workerOption();
+  return line;
 }
 
 int runConvert(const Command& command, const QStringList& args) {
   QCommandLineParser parser;
   int exitCode = 0;
-  if (!parseArguments(parser, command, args, &exitCode)) return exitCode;
+  // A worker's files come on standard input, not as arguments.
+  Command asParsed = command;
+  if (isWorker(args)) asParsed.arguments = {};
+  if (!parseArguments(parser, asParsed, args, &exitCode)) return exitCode;
   const auto quality = parseBounded(parser.value("quality"), 0, 100);
   if (!quality) return usageError(command, "--quality takes a whole number from 0 to 100");
+  const auto jobs = parseBounded(parser.value("jobs"), 1, kMaxJobs);
+  if (!jobs)
+    return usageError(command, QStringLiteral("-j takes a number from 1 to %1").arg(kMaxJobs));
   std::optional<int> maxBytes;
   if (parser.isSet("max-size")) {
     maxBytes = parseBounded(parser.value("max-size"), 1, std::numeric_limits<int>::max());
     if (!maxBytes) return usageError(command, "--max-size takes a positive number of bytes");
   }
-  const QString input = parser.positionalArguments().at(0);
-  const QString output = parser.positionalArguments().at(1);
+  const ConvertOptions options{*quality, maxBytes, parser.isSet("alpha"), parser.isSet("force"),
+                               parser.isSet("output")};
+  // One thread per process: workers share the cores among themselves.
+  QThreadPool::globalInstance()->setMaxThreadCount(1);
+  const auto work = [&options](const WorkItem& item) { return convertOne(item, options); };
+  if (isWorker(args)) return serveAsWorker(work);
 
-  // The BLP encoder's own limit, checked before anything is decoded.
-  const auto size = compose::readPictureSize(input);
-  if (!size) return failWith("importing", input, runtime::words(size.error(), kEnglish));
-  if (!blp::validDimensions(size->width(), size->height()))
-    return failWith("converting", input, runtime::words(blp::BlpError::BadDimensions, kEnglish));
-  const auto encodeAt = encoderFor(input, parser.isSet("alpha"));
-  if (!encodeAt) return failWith("importing", input, encodeAt.error());
-  auto blp = encode(*encodeAt, *quality, maxBytes, input);
-  if (!blp) return failWith("converting", input, blp.error());
-  // Interrupted while converting: no output at all (the write itself is whole or nothing).
-  if (runtime::interrupts::stopRequested()) return runtime::interrupts::exitStatus();
-  if (!writeOutput(output, *blp, parser.isSet("force"), &exitCode)) return exitCode;
-  return 0;
+  const QStringList given = parser.positionalArguments();
+  const QStringList inputs = parser.isSet("output") ? given : given.mid(0, 1);
+  const WorkPlan plan{jobsFor(*jobs, inputs, parser.isSet("recursive")),
+                      workerArgumentsFor(command, parser), removeUnfinishedWrite, kItemsAhead};
+  const auto find = [&](int* code) { return plannedItems(parser, command, code); };
+  return runWork(plan, find, work);
 }
 
 }  // namespace kelvaro::cli

@@ -7,28 +7,27 @@
 // scripts; progress and errors go to standard error. A signal stops the run
 // between pictures and the export between kinds; nothing half-made is left.
 //
+// With -r the inputs may be folders: each picture below one gets its icon
+// folder at the same place below DIR (input_tree.h).
+//
 // Parallel runs (-j N) start N worker processes of this program, which are
-// handed the pictures one at a time (make_workers.h). Processes rather
+// handed the pictures one at a time (worker_pool.h). Processes rather
 // than threads: the handlers were written for the one GUI thread and the
 // import sets process-wide decoder limits, so separate processes share no
 // state at all, a picture that crashes a decoder takes only its worker down,
 // and Qt starts once per worker, not per picture.
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
-
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <QThreadPool>
-#include <cstdlib>
 #include <limits>
 
 #include "bitmap/adjustment.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "cli/make_workers.h"
+#include "cli/input_tree.h"
 #include "cli/offscreen_pipeline.h"
+#include "cli/worker_pool.h"
 #include "compose/convert_image.h"
 #include "export/export_job.h"
 #include "export/output_layout.h"
@@ -41,15 +40,12 @@ namespace {
 
 // What make says about its own options and its folder.
 constexpr const char* kForceRefused = "--force does not apply: make always writes new folders";
-constexpr const char* kNotAFolder = "not a folder";
 
 constexpr int kMaxJobs = 64;
 
 struct MakeOptions {
   QString outputDir;     // absolute
   PictureRecipe recipe;  // for every picture; its picture is filled in per picture
-  QString adjustText;
-  QString kindsText;
   QSet<QString> kinds;
   int quality = exporting::kDefaultQuality;
   std::optional<int> maxBytes;  // --max-size
@@ -57,6 +53,7 @@ struct MakeOptions {
   QString name;  // empty: each picture's own name
   int jobs = 1;
   bool worker = false;  // a worker of a parallel run: pictures come on standard input
+  bool recursive = false;
 };
 
 // Rule: without --kinds, the six check boxes' kinds (every kind but the
@@ -106,13 +103,12 @@ std::optional<MakeOptions> readOptions(const QCommandLineParser& parser, const C
     return std::nullopt;
   };
   options.worker = parser.isSet("worker");
+  options.recursive = parser.isSet("recursive");
   if (!parser.isSet("output")) return refuse("missing -o DIR");
   options.outputDir = QFileInfo(parser.value("output")).absoluteFilePath();
   const auto recipe = recipeFromOptions(parser, command, QString(), exitCode);
   if (!recipe) return std::nullopt;
   options.recipe = *recipe;
-  options.adjustText = parser.value("adjust");
-  options.kindsText = parser.value("kinds");
   auto kinds = parseKinds(parser);
   if (!kinds) return refuse(kinds.error());
   options.kinds = std::move(kinds).value();
@@ -159,9 +155,11 @@ QString madeCount(const exporting::ExportReport& report) {
                                  : QStringLiteral("%1 of %2").arg(report.written.size()).arg(files);
 }
 
-// One picture through the GUI's handlers, exported with `converter`.
-PictureOutcome makeIcons(const QString& picture, const MakeOptions& options,
-                         const exporting::Converter& converter) {
+// One picture through the GUI's handlers, exported with `converter` into a
+// new folder in `item.target`.
+ItemOutcome makeIcons(const WorkItem& item, const MakeOptions& options,
+                      const exporting::Converter& converter) {
+  const QString& picture = item.input;
   OffscreenSession session;
   PictureRecipe recipe = options.recipe;
   recipe.picture = picture;
@@ -172,7 +170,10 @@ PictureOutcome makeIcons(const QString& picture, const MakeOptions& options,
   session.board.setText(controls::kQualityBox, QString::number(options.quality));
   rt.state().outputLayout = options.layout;
   rt.state().maxFileBytes = options.maxBytes;
-  session.dialogs.push(QDir(options.outputDir).filePath(baseNameFor(picture, options)));
+  // A subfolder of a tree is made only once there is something to put in it;
+  // when it cannot be, the export says so.
+  QDir().mkpath(item.target);
+  session.dialogs.push(QDir(item.target).filePath(baseNameFor(picture, options)));
 
   const exporting::ExportReport report = exporting::runExportJob(rt, converter);
   constexpr auto kEnglish = runtime::Language::English;
@@ -189,79 +190,54 @@ PictureOutcome makeIcons(const QString& picture, const MakeOptions& options,
                .arg(report.complete() ? QStringLiteral("made") : QStringLiteral("incomplete"),
                     QDir::toNativeSeparators(picture), madeCount(report),
                     QDir::toNativeSeparators(QDir::cleanPath(report.outputFolder))));
-  return PictureOutcome{report.complete(), report.outputFolder};
+  return ItemOutcome{report.complete(), report.outputFolder};
 }
 
-// Rule: a signal ends the run before the next picture; the picture it came
-// in stopped itself and left nothing.
-int makeSequentially(const QStringList& pictures, const MakeOptions& options) {
-  bool allMade = true;
-  for (const QString& picture : pictures) {
-    if (runtime::interrupts::stopRequested()) break;
-    const PictureOutcome outcome = makeIcons(picture, options, exporting::builtInConverter());
-    if (!outcome.folder.isEmpty()) printOutputFolder(outcome.folder);
-    allMade = outcome.complete && allMade;
-  }
-  if (runtime::interrupts::stopRequested()) return runtime::interrupts::exitStatus();
-  return allMade ? 0 : 1;
-}
-
-// Test-only: KELVARO_TEST_WORKER_ABORT_ON=<file name of a picture> makes a
-// worker abort() in the middle of that picture's export, once its staging
-// folder and temporaries exist, as a crashing decoder would. Only the tests
-// of worker deaths set it.
+// A worker told to die on a picture (worker_pool.h) dies in the middle of
+// its export, once its staging folder and temporaries exist.
 exporting::Converter workerConverter(const QString& picture) {
-  const QString abortOn = qEnvironmentVariable("KELVARO_TEST_WORKER_ABORT_ON");
-  if (abortOn.isEmpty() || QFileInfo(picture).fileName() != abortOn)
-    return exporting::builtInConverter();
-  return [](auto...) -> std::int32_t {
-#ifndef _WIN32
-    const rlimit noCoreFile{0, 0};
-    ::setrlimit(RLIMIT_CORE, &noCoreFile);
-#endif
-    std::abort();
+  if (!toldToDieOn(picture)) return exporting::builtInConverter();
+  return [](auto...) -> std::int32_t { dieAsACrashWould(); };
+}
+
+// Each picture goes in its folder's place below DIR.
+QList<WorkItem> workItems(const Inputs& inputs, const QString& outputDir) {
+  QList<WorkItem> items;
+  for (const Input& input : inputs.files)
+    items.append({input.path, QDir::cleanPath(QDir(outputDir).filePath(input.subfolder))});
+  return items;
+}
+
+// The pictures and the folder each one's icons go in; on failure the exit
+// code is set and nothing was made.
+std::optional<QList<WorkItem>> findPictures(const QStringList& given, const MakeOptions& options,
+                                            const Command& command, int* exitCode) {
+  const auto inputs = findInputs(given, options.recursive, options.outputDir);
+  if (!inputs) {
+    *exitCode = usageError(command, inputs.error());
+    return std::nullopt;
+  }
+  if (!prepareOutputFolder(options.outputDir, exitCode)) return std::nullopt;
+  // A folder that could not be read was named: the run cannot end well.
+  if (inputs->incomplete) *exitCode = 1;
+  return workItems(*inputs, options.outputDir);
+}
+
+// A worker that died in the middle of a picture left its staging folder
+// where that picture's folder was being made.
+CleanUpAfter stagingCleanUp(const QString& outputDir) {
+  return [outputDir](qint64 pid, const WorkItem* inProgress) {
+    exporting::removeStagingFoldersOf(inProgress ? inProgress->target : outputDir, pid);
   };
-}
-
-// The worker's options: the same as ours, one job each, pictures on standard input.
-QStringList workerArguments(const MakeOptions& options) {
-  QStringList args{
-      QStringLiteral("make"),      QStringLiteral("--worker"),
-      QStringLiteral("-o"),        options.outputDir,
-      QStringLiteral("-j"),        QStringLiteral("1"),
-      QStringLiteral("--quality"), QString::number(options.quality),
-      QStringLiteral("--layout"),  runtime::toQString(exporting::wordOf(options.layout))};
-  if (options.recipe.overlay) {
-    args << QStringLiteral("--overlay") << *options.recipe.overlay << QStringLiteral("--gradient")
-         << QString::number(options.recipe.gradient);
-  }
-  if (!options.adjustText.isEmpty()) args << QStringLiteral("--adjust") << options.adjustText;
-  if (!options.kindsText.isEmpty()) args << QStringLiteral("--kinds") << options.kindsText;
-  if (!options.name.isEmpty()) args << QStringLiteral("--name") << options.name;
-  if (options.maxBytes) args << QStringLiteral("--max-size") << QString::number(*options.maxBytes);
-  return args;
-}
-
-// Rule: -o names a folder, made with its parents when missing; an existing
-// file there is refused.
-bool prepareOutputDir(const QString& dir, int* exitCode) {
-  const QFileInfo info(dir);
-  if (info.exists() && !info.isDir()) {
-    *exitCode = failWith("opening", dir, QString::fromUtf8(kNotAFolder));
-    return false;
-  }
-  if (!info.exists() && !QDir().mkpath(dir)) {
-    *exitCode = failWith("creating the folder", dir, "cannot create it");
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
 
 CommandLine makeCommandLine() {
   CommandLine line;
-  line.arguments = {{"PICTURE", "pictures to make icons of (BMP, JPEG, PNG, BLP or TGA)", "PICTURE..."}};
+  line.arguments = {{"PICTURE",
+                     "pictures to make icons of (BMP, JPEG, PNG, BLP or TGA); with -r, also folders of them",
+                     "PICTURE..."}};
   line.options << QCommandLineOption({"o", "output"},
                                      "Folder that receives one folder per picture.", "DIR");
   line.options << recipeOptions();
@@ -286,10 +262,12 @@ CommandLine makeCommandLine() {
       "LAYOUT", runtime::toQString(exporting::wordOf(runtime::OutputLayout::Flat)));
   line.options << QCommandLineOption(
       "name", "Base name of the files (default: the picture's name without extension).", "BASE");
+  line.options << QCommandLineOption(
+      {"r", "recursive"},
+      "Take folders too: every picture below them gets its folder at the same place below DIR; "
+      "other files are skipped with a note.");
   line.options << QCommandLineOption({"j", "jobs"}, "Worker processes (default 1).", "N", "1");
-  QCommandLineOption worker("worker", "Internal: a worker of make -j, fed on standard input.");
-  worker.setFlags(QCommandLineOption::HiddenFromHelp);
-  line.options << worker;
+  line.options << workerOption();
   return line;
 }
 
@@ -298,27 +276,28 @@ int runMake(const Command& command, const QStringList& args) {
   int exitCode = 0;
   // A worker's pictures come on standard input, not as arguments.
   Command asParsed = command;
-  if (args.contains(QStringLiteral("--worker"))) asParsed.arguments = {};
+  if (isWorker(args)) asParsed.arguments = {};
   if (!parseArguments(parser, asParsed, args, &exitCode)) return exitCode;
   if (parser.isSet("force")) return usageError(command, QString::fromUtf8(kForceRefused));
   const auto options = readOptions(parser, command, &exitCode);
   if (!options) return exitCode;
-  if (!prepareOutputDir(options->outputDir, &exitCode)) return exitCode;
 
   // One thread per worker: Qt's own pool (used by large smooth scalings)
   // would otherwise take every core in every worker.
   QThreadPool::globalInstance()->setMaxThreadCount(1);
   if (options->worker) {
-    return serveAsWorker([&options](const QString& picture) {
-      return makeIcons(picture, *options, workerConverter(picture));
+    return serveAsWorker([&options](const WorkItem& item) {
+      return makeIcons(item, *options, workerConverter(item.input));
     });
   }
-  const QStringList pictures = parser.positionalArguments();
-  if (options->jobs > 1 && pictures.size() > 1) {
-    const int workers = std::min(options->jobs, static_cast<int>(pictures.size()));
-    return makeInWorkers(pictures, workers, workerArguments(*options), options->outputDir);
-  }
-  return makeSequentially(pictures, *options);
+  const QStringList given = parser.positionalArguments();
+  // A worker holds its next picture, to start on it while the parent reads its report.
+  const WorkPlan plan{jobsFor(options->jobs, given, options->recursive),
+                      workerArgumentsFor(command, parser), stagingCleanUp(options->outputDir), 2};
+  const auto find = [&](int* code) { return findPictures(given, *options, command, code); };
+  return runWork(plan, find, [&options](const WorkItem& item) {
+    return makeIcons(item, *options, exporting::builtInConverter());
+  });
 }
 
 }  // namespace kelvaro::cli

@@ -26,13 +26,15 @@ std::span<const Command> commands() {
        "darken a BMP through a mask", runMultiply, multiplyCommandLine},
       {"previews", "PICTURE OUTDIR", "[--overlay PICTURE2 --gradient N] [--adjust OPS] [--force]",
        "write the icon previews as PNG files", runPreviews, previewsCommandLine},
-      {"convert",  "IN OUT.blp",                  "[--quality Q] [--alpha] [--max-size BYTES] [--force]",
-       "convert a picture to BLP", runConvert, convertCommandLine},
+      {"convert",  "IN...",
+       "(OUT.blp | -o DIR [-r]) [-j N] [--quality Q] [--alpha] [--max-size BYTES] [--force]",
+       "convert pictures to BLP: one to OUT.blp, or each to DIR/<name>.blp", runConvert,
+       convertCommandLine},
       {"decode",   "IN.blp OUT.png",                        "[--mip N] [--force]",
        "decode one level of a BLP file to PNG", runDecode, decodeCommandLine},
       {"make",     "PICTURE...",
        "-o DIR [--overlay PICTURE2 --gradient N] [--adjust OPS] [--kinds KINDS] [--quality Q] "
-       "[--max-size BYTES] [--layout LAYOUT] [--name BASE] [-j N]",
+       "[--max-size BYTES] [--layout LAYOUT] [--name BASE] [-r] [-j N]",
        "make icon BLP files, as the export does", runMake, makeCommandLine},
       {"thumbnail", "IN OUT.png",                           "-s SIZE",
        "write a picture or a BLP file scaled to fit SIZE by SIZE as PNG, replacing OUT.png "

@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
 #include <initializer_list>
@@ -45,6 +47,12 @@ std::optional<Format> formatOf(const QByteArray& start) {
   if (startsAsBlp(bytesOf(start))) return Format::Blp;
   if (readTgaHeader(bytesOf(start))) return Format::Tga;
   return std::nullopt;
+}
+
+// The format of the picture on `device`, from its first bytes (a TGA's whole
+// header, which has no signature), read from its current position, which stays.
+std::optional<Format> sniffFormat(QIODevice& device) {
+  return formatOf(device.peek(qint64(kTgaHeaderBytes)));
 }
 
 const char* qtNameOf(Format format) {
@@ -139,8 +147,7 @@ struct Probe {
 Result<Probe, ImportError> probe(QIODevice& device) {
   if (device.size() == 0) return fail(ImportError::EmptyFile);
   if (!device.seek(0)) return fail(ImportError::ReadFailed);
-  const QByteArray start = device.peek(qint64(kTgaHeaderBytes));
-  const auto format = formatOf(start);
+  const auto format = sniffFormat(device);
   if (!format) return fail(ImportError::UnknownFormat);
   switch (*format) {
     case Format::Bmp: {
@@ -159,7 +166,7 @@ Result<Probe, ImportError> probe(QIODevice& device) {
       return Probe{*format, *size, std::nullopt, std::nullopt};
     }
     case Format::Tga: {
-      const auto header = readTgaHeader(bytesOf(start));
+      const auto header = readTgaHeader(bytesOf(device.peek(qint64(kTgaHeaderBytes))));
       return Probe{*format, header->size(), std::nullopt, header};
     }
     case Format::Jpeg:
@@ -288,6 +295,13 @@ Result<QImage, ImportError> readPictureKeepingAlpha(const QString& sourcePath,
   QImage image = runtime::decodePicture(*bitmap);
   if (image.isNull()) return fail(ImportError::DecodeFailed);
   return image;
+}
+
+bool isPicture(const QString& path) {
+  if (!QFileInfo(path).isFile()) return false;  // a pipe would block the open
+  // Unbuffered: the first bytes only, not the buffer's worth.
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && sniffFormat(file).has_value();
 }
 
 Result<QSize, ImportError> readPictureSize(const QString& sourcePath) {

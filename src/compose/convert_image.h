@@ -71,6 +71,12 @@ Result<runtime::Bytes, ImportError> convertImage(const QImage& image, std::optio
 Result<QImage, ImportError> readPictureKeepingAlpha(const QString& sourcePath,
                                                     std::optional<QSize> canvas);
 
+// Whether the file at `path` starts as a picture the import reads: the same
+// signature check as the import's, on the first bytes alone, so that a
+// folder of many files is sorted cheaply. A file that passes may still turn
+// out damaged when it is converted.
+bool isPicture(const QString& path);
+
 // The size of the picture in the file at `sourcePath`, as it will be shown (a
 // JPEG's EXIF orientation applied), from its header alone.
 Result<QSize, ImportError> readPictureSize(const QString& sourcePath);

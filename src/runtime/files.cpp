@@ -29,6 +29,11 @@
 namespace kelvaro::runtime {
 namespace {
 
+// The temporary name writeFileSafely gives a file on its way into place.
+QString partFileTemplate(const QString& fileName) {
+  return QStringLiteral(".%1.XXXXXX.part").arg(fileName);
+}
+
 #ifdef _WIN32
 // The system's words for the last failed call, with the code our words
 // need: Windows says "exists" in two ways, for files and for folders.
@@ -69,9 +74,14 @@ Result<Done, FileError> writeThenMove(const QString& path, std::span<const std::
   if (!target.dir().exists()) return fail(FileError{FileErrorCode::FolderMissing, {}});
   QFile temp;
   for (int attempt = 0;; ++attempt) {
-    const QString unique = QString::number(QRandomGenerator::global()->generate(), 16);
-    temp.setFileName(
-        target.dir().filePath(QStringLiteral(".%1.%2.part").arg(target.fileName(), unique)));
+    // Six characters where the template has XXXXXX, as QTemporaryFile puts
+    // them: removeUnfinishedWrites knows the names by that.
+    QString unique;
+    for (int i = 0; i < 6; ++i)
+      unique += QLatin1Char(
+          "0123456789abcdefghijklmnopqrstuvwxyz"[QRandomGenerator::global()->bounded(36)]);
+    temp.setFileName(target.dir().filePath(
+        partFileTemplate(target.fileName()).replace(QStringLiteral("XXXXXX"), unique)));
     if (temp.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
     if (attempt == 100 || !temp.exists())
       return fail(FileError{FileErrorCode::WriteFailed, temp.errorString()});
@@ -189,8 +199,7 @@ Result<Done, FileError> writeFileSafely(const QString& path, std::span<const std
 #endif
   if (!target.dir().exists()) return fail(FileError{FileErrorCode::FolderMissing, {}});
 
-  QTemporaryFile temp(
-      target.dir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
+  QTemporaryFile temp(target.dir().filePath(partFileTemplate(target.fileName())));
   if (!temp.open()) return fail(FileError{FileErrorCode::WriteFailed, temp.errorString()});
   const auto size = static_cast<qint64>(bytes.size());
   if (temp.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !temp.flush()) {
@@ -270,6 +279,19 @@ void removeScratchFoldersOf(qint64 pid) {
   const QStringList leftovers =
       base.entryList({pattern}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
   for (const QString& name : leftovers) QDir(base.filePath(name)).removeRecursively();
+}
+
+void removeUnfinishedWrites(const QString& path) {
+  const QFileInfo target(path);
+  // QTemporaryFile puts exactly six characters where the template has XXXXXX.
+  const QString pattern = partFileTemplate(target.fileName());
+  const QString head = pattern.section(QStringLiteral("XXXXXX"), 0, 0);
+  const QString tail = pattern.section(QStringLiteral("XXXXXX"), 1);
+  QDir dir = target.dir();
+  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    if (name.size() == pattern.size() && name.startsWith(head) && name.endsWith(tail))
+      dir.remove(name);
+  }
 }
 
 }  // namespace kelvaro::runtime

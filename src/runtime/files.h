@@ -45,6 +45,10 @@ Result<Bytes, FileError> readWholeFile(const QString& path);
 Result<Done, FileError> writeFileSafely(const QString& path, std::span<const std::uint8_t> bytes,
                                         bool replace);
 
+// Removes the temporary files an unfinished writeFileSafely(path, ...) left
+// beside `path`: a worker that died while writing leaves its own.
+void removeUnfinishedWrites(const QString& path);
+
 // Renames the folder `from` to `to` beside it. Fails with AlreadyExists when
 // anything is at `to`: an existing folder is never replaced, not even an
 // empty one, which a plain rename would.

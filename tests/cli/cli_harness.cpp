@@ -1,5 +1,8 @@
 #include "cli_harness.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace kelvaro::testing {
@@ -14,6 +17,17 @@ CliRun runCli(const QStringList& args, const QProcessEnvironment& environment) {
   run.standardError = QString::fromLocal8Bit(process.readAllStandardError());
   run.standardOutput = QString::fromLocal8Bit(process.readAllStandardOutput());
   return run;
+}
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 }  // namespace kelvaro::testing

@@ -1,6 +1,8 @@
-// Runs the real kelvaro-cli and gives its exit status and error output.
+// Runs the real kelvaro-cli and gives its exit status and error output; reads
+// and writes the files its tests hand it.
 #pragma once
 
+#include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -16,5 +18,10 @@ struct CliRun {
 
 CliRun runCli(const QStringList& args,
               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+// A file's bytes, empty when it cannot be read.
+QByteArray readAll(const QString& path);
+// Writes `bytes` to `path`, making its folder first when missing.
+bool writeBytes(const QString& path, const QByteArray& bytes);
 
 }  // namespace kelvaro::testing

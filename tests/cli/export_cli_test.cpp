@@ -13,13 +13,9 @@
 #include "export/blp/decoder.h"
 
 using kelvaro::testing::runCli;
+using kelvaro::testing::readAll;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A smooth photograph-like picture with some edges, written as `path`.
 QString writePicture(const QString& path, int width, int height, int seed) {

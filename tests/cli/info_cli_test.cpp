@@ -19,14 +19,10 @@
 #include "export/blp/decoder.h"
 
 using kelvaro::testing::runCli;
+using kelvaro::testing::readAll;
 namespace layout = kelvaro::blp::layout;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool writeAll(const QString& path, const QByteArray& bytes) {
   QFile file(path);

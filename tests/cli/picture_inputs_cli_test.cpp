@@ -16,16 +16,8 @@ namespace kelvaro {
 namespace {
 
 using testing::runCli;
-
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using testing::readAll;
+using testing::writeBytes;
 
 QImage picture(int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);

@@ -19,11 +19,7 @@ namespace kelvaro {
 namespace {
 
 using testing::runCli;
-
-QByteArray readAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testing::readAll;
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);

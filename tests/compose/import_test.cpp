@@ -400,6 +400,32 @@ class ImportTest : public QObject {
     QCOMPARE(h.messages.errors.size(), 2);
   }
 
+  // The cheap check a folder walk sorts files with: the import's own
+  // signatures on the first bytes, whatever the name says. A file that
+  // starts well passes even when its conversion will fail later.
+  void isPictureTellsByTheFirstBytes_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("picture");
+    const QImage image = solid({3, 2}, Qt::blue);
+    QTest::newRow("png named .txt") << writeImage(path("sniff-png.txt"), image, "png") << true;
+    QTest::newRow("jpeg, no extension") << writeImage(path("sniff-jpeg"), image, "jpeg") << true;
+    QTest::newRow("bmp") << writeImage(path("sniff.bmp"), image, "bmp") << true;
+    QTest::newRow("truncated png") << writeBytes(path("sniff-cut.png"), "\x89PNG\r\n\x1a\n")
+                                   << true;
+    QTest::newRow("gif named .png") << writeBytes(path("sniff-gif.png"), "GIF89a\x01\x00")
+                                    << false;
+    QTest::newRow("text named .jpg") << writeBytes(path("sniff-text.jpg"), "just words") << false;
+    QTest::newRow("empty") << writeBytes(path("sniff-empty.png"), {}) << false;
+    QTest::newRow("folder") << path("cwd") << false;
+    QTest::newRow("missing") << path("no such.png") << false;
+  }
+  void isPictureTellsByTheFirstBytes() {
+    QFETCH(QString, file);
+    QFETCH(bool, picture);
+    QVERIFY(!file.isEmpty());
+    QCOMPARE(compose::isPicture(file), picture);
+  }
+
   // A picture whose data ends early (or, for JPEG, holds corrupt data) is
   // refused like any corrupt file, where Qt's readers pad it with black or
   // grey; the same file whole imports. Each row: the whole file, the faulty

@@ -11,6 +11,7 @@ set(KELVARO_INSTALLED_FILES
   share/bash-completion/completions/kelvaro-cli
   share/doc/kelvaro/changelog.Debian.gz
   share/doc/kelvaro/copyright
+  share/kelvaro/docs/guide.css
   share/kelvaro/docs/guide.html
   share/kelvaro/docs/guide.en.html
   share/man/man1/kelvaro-cli.1.gz

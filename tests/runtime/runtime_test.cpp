@@ -213,6 +213,23 @@ class RuntimeTest : public QObject {
     QCOMPARE(writeFileSafely(dir.filePath("missing/x"), first, false).error().code, FileErrorCode::FolderMissing);
   }
 
+  // What a writer that died left beside its output goes, and nothing else:
+  // not the output, not another file's temporaries, not a user's look-alike.
+  void unfinishedWritesAreRemovedByTheirOutputsName() {
+    QTemporaryDir dir;
+    const QStringList names{".x.blp.Ab3dEf.part", ".x.blp.Ab3dEfG.part", ".y.blp.Ab3dEf.part",
+                            "x.blp", "x.blp.Ab3dEf.part"};
+    for (const QString& name : names) {
+      QFile file(dir.filePath(name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    removeUnfinishedWrites(dir.filePath("x.blp"));
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    QCOMPARE(left, (QStringList{".x.blp.Ab3dEfG.part", ".y.blp.Ab3dEf.part", "x.blp",
+                                "x.blp.Ab3dEf.part"}));
+  }
+
   // A build folder keeps the guide beside its programs; an installed prefix
   // keeps programs in bin/ and data under share/kelvaro/.
   void dataFilesAreFoundBesideTheProgramThenUnderShare() {
