@@ -387,6 +387,8 @@ windows_cli_commands() {
   cli convert ../in/pattern.bmp out/photo.blp
   cli convert ../in/pattern.bmp out/photo-forced.blp
   cli convert ../in/photo.jpg out/photo-forced.blp --force
+  # A folder tree (a Chinese sub-folder, a file that is no picture) by workers.
+  cli convert -r ../in -o out/tree -j 2 --alpha
   cli decode out/photo.blp out/photo-decoded.png
   cli decode "out/猫 照片.blp" "out/猫 照片 mip1.png" --mip 1
   cli info --json out/photo.blp "out/猫 照片.blp" ../in/photo.jpg "../in/猫 照片.png"

@@ -3,7 +3,8 @@
 
   windows_smoke.py fixtures DIR
       writes the pictures the smoke suite reads (a PNG with alpha under a
-      Chinese name with a space, a TGA, a BMP), the same on every run
+      Chinese name with a space, a TGA, a BMP, a sub-folder with a picture
+      and a text file), the same on every run
   windows_smoke.py compare LINUX WINDOWS KELVARO_CLI
       compares the two runs' trees: exit statuses and standard output equal
       (path separators aside), every other file byte for byte, or else its
@@ -39,6 +40,11 @@ def fixtures(folder):
     bmp.putdata([((x * 7) % 256, (y * 5) % 256, ((x ^ y) * 3) % 256)
                  for y in range(120) for x in range(120)])
     bmp.save(os.path.join(folder, "pattern.bmp"))
+    nested = os.path.join(folder, "子文件夹")
+    os.makedirs(nested, exist_ok=True)
+    png.transpose(Image.Transpose.ROTATE_90).save(os.path.join(nested, "旋转.png"))
+    with open(os.path.join(nested, "readme.txt"), "w") as note:
+        note.write("not a picture\n")
 
 
 def tree(root):
