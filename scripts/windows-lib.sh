@@ -15,7 +15,7 @@ WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
   nasm wine64 wine dpkg-dev libgtest-dev
   libstb-dev fonts-wqy-microhei qt6-translations-l10n qt6-base-dev-tools qt6-tools-dev
-  qt6-l10n-tools zip xvfb xauth curl
+  qt6-l10n-tools zip unzip xvfb xauth curl
 )
 
 # Runs a Windows program under wine in a private prefix, quietly.
@@ -300,9 +300,14 @@ windows_zip() {
   step "windows: assembling $stage"
   rm -rf "$stage" "$WINDOWS_ZIP"
   mkdir -p "$stage"/{platforms,styles,imageformats,translations,docs,fonts,include,licenses}
-  cp "$WINDOWS_RELEASE/src/app/kelvaro.exe" "$WINDOWS_RELEASE/src/cli/kelvaro-cli.exe" \
-    "$WINDOWS_RELEASE/src/export/blp/PicLib.dll" "$stage/"
-  cp "$ROOT/src/export/blp/piclib.h" "$stage/include/"
+  # The build's own install rules say what is ours; the zip lays it out flat.
+  local installed="$WINDOWS_BUILD/installed"
+  rm -rf "$installed"
+  cmake --install "$WINDOWS_RELEASE" --prefix "$installed" >/dev/null
+  cp "$installed/bin/kelvaro.exe" "$installed/bin/kelvaro-cli.exe" "$installed/bin/PicLib.dll" \
+    "$stage/"
+  cp "$installed/include/piclib.h" "$stage/include/"
+  cp "$installed/share/kelvaro/docs/"* "$stage/docs/"
   # Plugins Qt loads by name: the window system (qoffscreen for kelvaro-cli),
   # the native look, and JPEG for the guide's and the dialogs' pictures.
   plugins="$WINDOWS_QT/plugins"
@@ -314,7 +319,6 @@ windows_zip() {
   # Qt's own dialogs in Chinese (English needs none); the .qm files are the
   # same on every system.
   cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$stage/translations/"
-  cp "$ROOT"/docs/guide*.html "$ROOT"/docs/guide-*.png "$stage/docs/"
   cp /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$stage/fonts/"
   local package
   for package in libqt6core6 libjpeg62-turbo libpng16-16 zlib1g fonts-wqy-microhei; do
