@@ -55,6 +55,23 @@ std::optional<Format> sniffFormat(QIODevice& device) {
   return formatOf(device.peek(qint64(kTgaHeaderBytes)));
 }
 
+// The name `info` and messages show for a format.
+const char* displayNameOf(Format format) {
+  switch (format) {
+    case Format::Bmp:
+      return "BMP";
+    case Format::Jpeg:
+      return "JPEG";
+    case Format::Png:
+      return "PNG";
+    case Format::Blp:
+      return "BLP";
+    case Format::Tga:
+      return "TGA";
+  }
+  return "";
+}
+
 const char* qtNameOf(Format format) {
   return format == Format::Bmp ? "bmp" : format == Format::Png ? "png" : "jpeg";
 }
@@ -316,7 +333,7 @@ Result<PictureHeader, ImportError> readPictureHeader(const QString& sourcePath) 
   const runtime::QuietDecoding quiet;
   const auto found = probe(**file);
   if (!found) return fail(found.error());
-  return PictureHeader{QString::fromLatin1(qtNameOf(found->format)).toUpper(), found->size};
+  return PictureHeader{QString::fromLatin1(displayNameOf(found->format)), found->size};
 }
 
 Result<QImage, ImportError> decodeImageFile(const QString& sourcePath) {

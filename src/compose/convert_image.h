@@ -81,7 +81,8 @@ bool isPicture(const QString& path);
 // JPEG's EXIF orientation applied), from its header alone.
 Result<QSize, ImportError> readPictureSize(const QString& sourcePath);
 
-// What the header alone tells: the format's name ("BMP", "JPEG", "PNG") and
+// What the header alone tells: the format's name ("BMP", "JPEG", "PNG", "BLP",
+// "TGA") and
 // the size as readPictureSize gives it.
 struct PictureHeader {
   QString format;

@@ -20,6 +20,7 @@
 
 using kelvaro::testing::runCli;
 using kelvaro::testing::readAll;
+using kelvaro::testing::writeBytes;
 namespace layout = kelvaro::blp::layout;
 
 namespace {
@@ -107,6 +108,18 @@ TEST_F(InfoCli, DescribesGoodFilesAndPicturesAndExitsZero) {
   EXPECT_NE(out.find("mip levels: 7"), std::string::npos) << out;
   EXPECT_NE(out.find("game-ready: yes"), std::string::npos) << out;
   EXPECT_NE(out.find("PNG picture, 64x64"), std::string::npos) << out;
+
+  // A TGA, which has no signature, is named by what its header says.
+  QByteArray tga(18, '\0');
+  tga[2] = 2;   // uncompressed true colour
+  tga[12] = 2;  // width 2
+  tga[14] = 3;  // height 3
+  tga[16] = 24;
+  tga.append(QByteArray(2 * 3 * 3, '\x40'));
+  ASSERT_TRUE(writeBytes(path("plain.tga"), tga));
+  const auto tgaText = runCli({"info", path("plain.tga")});
+  EXPECT_EQ(tgaText.exitCode, 0) << tgaText.standardError.toStdString();
+  EXPECT_TRUE(tgaText.standardOutput.contains("TGA picture, 2x3")) << tgaText.standardOutput.toStdString();
 
   int exitCode = -1;
   const QJsonArray array = infoJson(files, &exitCode);
