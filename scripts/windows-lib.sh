@@ -259,12 +259,14 @@ windows_compiler_file() {
 }
 
 # Copies into $1 the DLLs the files $2... import, and theirs in turn, that
-# are ours or Qt's. The others must be Windows' own: wine's system folder
-# has each of them, or the zip would not run.
+# are ours or Qt's. The others must be Windows' own: wine has each of them,
+# or the zip would not run.
 windows_ship_imports() {
   local into="$1" file dll found system
   shift
-  system="$WINDOWS_CACHE/wine/drive_c/windows/system32"
+  # Wine's own builds of Windows' DLLs as Debian's wine64 installs them, so
+  # that the check needs no wine prefix made beforehand.
+  system="/usr/lib/x86_64-linux-gnu/wine/x86_64-windows"
   local todo=("$@") seen=" "
   while [ ${#todo[@]} -gt 0 ]; do
     file="${todo[0]}"
