@@ -145,7 +145,7 @@ windows_qt() {
   version="$(windows_source_version qt6-base)"
   prefix="$WINDOWS_CACHE/qt6-base-$version"
   if [ ! -f "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; then
-    step "windows: building Qt $version (cached in $prefix; about an hour on two cores)"
+    step "windows: building Qt $version (cached in $prefix; about 25 minutes on two cores)"
     src="$WINDOWS_BUILD/sources/qt6-base-src"
     build="$WINDOWS_BUILD/qt6-base"
     windows_fetch_source qt6-base "$src" "$version"
