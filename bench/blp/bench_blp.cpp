@@ -9,7 +9,7 @@
 #include "export/blp/budget.h"
 #include "export/blp/decoder.h"
 #include "export/blp/encoder.h"
-#include "export/blp/inspect.h"
+#include "export/blp/examine.h"
 
 namespace kelvaro::blp {
 namespace {
@@ -109,7 +109,7 @@ BENCHMARK(BM_BareDecodeLevels)->Arg(64)->Arg(512)->Unit(benchmark::kMicrosecond)
 
 // What `kelvaro-cli info` does per BLP file, over 1,000 different 64x64 icons of our encoder:
 // header and bounds checks, every level decoded, the quality estimated.
-void BM_Inspect1000Icons(benchmark::State& state) {
+void BM_Examine1000Icons(benchmark::State& state) {
   static const std::vector<std::vector<std::uint8_t>> icons = [] {
     const Pixels big = testing::syntheticPhoto(512, 512, 7);
     std::vector<std::vector<std::uint8_t>> files;
@@ -121,7 +121,7 @@ void BM_Inspect1000Icons(benchmark::State& state) {
   }();
   for (auto _ : state) {
     for (const auto& file : icons) {
-      auto info = inspectBlp(file);
+      auto info = examineBlp(file);
       if (!info || !info->gameReady()) state.SkipWithError("an icon was not game-ready");
       benchmark::DoNotOptimize(info);
     }
@@ -129,7 +129,7 @@ void BM_Inspect1000Icons(benchmark::State& state) {
   state.counters["files/s"] =
       benchmark::Counter(double(icons.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_Inspect1000Icons)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Examine1000Icons)->Unit(benchmark::kMillisecond);
 
 // One picture fitted to a budget two thirds of its size at quality 85: the search's encodes.
 void BM_FitToBudget(benchmark::State& state) {

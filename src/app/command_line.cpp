@@ -43,7 +43,7 @@ std::optional<runtime::Action> actionNamed(const QString& word) {
 
 std::optional<runtime::ControlId> buttonFor(runtime::Action action) {
   for (runtime::ControlId id : runtime::kAllControls) {
-    if (id.spec().kind == runtime::ControlKind::Button && id.spec().action == action) return id;
+    if (id.entry().kind == runtime::ControlKind::Button && id.entry().action == action) return id;
   }
   return std::nullopt;
 }

@@ -33,7 +33,7 @@ namespace {
 
 using runtime::ControlId;
 using runtime::ControlKind;
-using runtime::ControlSpec;
+using runtime::ControlEntry;
 
 constexpr int kTitleStripHeight = 31;
 constexpr int kSpinnerWidth = 16;
@@ -45,7 +45,7 @@ constexpr int kTitleIndent = 8;
 constexpr int kCheckIndicator = 20;  // a tick box's square and its gap
 constexpr int kButtonPadding = 4;    // between a push button's edge and its text
 
-void setTextColour(QWidget* widget, const ControlSpec& row) {
+void setTextColour(QWidget* widget, const ControlEntry& row) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::WindowText, row.qcolour());
   palette.setColor(QPalette::Text, row.qcolour());
@@ -73,7 +73,7 @@ void fitText(QWidget* widget, const QString& text, int width) {
   widget->setFont(font);
 }
 
-bool isDecoration(const ControlSpec& row) {
+bool isDecoration(const ControlEntry& row) {
   return row.kind == ControlKind::GroupBox || row.kind == ControlKind::ShapeBox;
 }
 
@@ -105,7 +105,7 @@ void MainWindow::buildControls() {
   // Group boxes and shape boxes lie behind every control they overlap.
   for (bool decorations : {true, false}) {
     for (ControlId id : runtime::kAllControls) {
-      const ControlSpec& row = id.spec();
+      const ControlEntry& row = id.entry();
       if (isDecoration(row) != decorations) continue;
       QWidget* widget = makeControl(id);
       if (widget == nullptr) continue;  // dialogs open as windows of their own when shown
@@ -122,15 +122,15 @@ void MainWindow::buildControls() {
 }
 
 QWidget* MainWindow::makeControl(ControlId id) {
-  switch (id.spec().kind) {
+  switch (id.entry().kind) {
     case ControlKind::GroupBox:
       return makeGroupBox(id);
     case ControlKind::ShapeBox:
-      return new ShapeBox(id.spec().qcolour(), this);
+      return new ShapeBox(id.entry().qcolour(), this);
     case ControlKind::Label:
       return makeLabel(id);
     case ControlKind::EditBox:
-      return (id.spec().flags & runtime::kSpinner) ? makeSpinner(id) : makeEditBox(id);
+      return (id.entry().flags & runtime::kSpinner) ? makeSpinner(id) : makeEditBox(id);
     case ControlKind::Button:
       return makeButton(id);
     case ControlKind::CheckBox:
@@ -146,7 +146,7 @@ QWidget* MainWindow::makeControl(ControlId id) {
     case ControlKind::ImageButton:
       return makeImageButton(id);
     case ControlKind::HyperlinkBox:
-      return new QLabel(runtime::toQString(id.spec().text), this);
+      return new QLabel(runtime::toQString(id.entry().text), this);
     case ControlKind::OpenDialog:
     case ControlKind::SaveDialog:
       return nullptr;
@@ -155,22 +155,22 @@ QWidget* MainWindow::makeControl(ControlId id) {
 }
 
 QWidget* MainWindow::makeGroupBox(ControlId id) {
-  const QString title = runtime::translated(id.spec().text);
+  const QString title = runtime::translated(id.entry().text);
   auto* box = new QGroupBox(title, this);
   box->setStyleSheet(QStringLiteral("QGroupBox { color: %1; border: 1px solid #c8c8c8;"
                                     " margin-top: 6px; }"
                                     "QGroupBox::title { subcontrol-origin: margin; left: %2px;"
                                     " top: -1px; padding: 0px; }")
-                         .arg(id.spec().qcolour().name())
+                         .arg(id.entry().qcolour().name())
                          .arg(kTitleIndent));
-  fitText(box, title, id.spec().place.width() - 2 * kTitleIndent);
+  fitText(box, title, id.entry().place.width() - 2 * kTitleIndent);
   return box;
 }
 
 QWidget* MainWindow::makeLabel(ControlId id) {
-  auto* label = new QLabel(runtime::translated(id.spec().text), this);
-  setTextColour(label, id.spec());
-  fitText(label, label->text(), id.spec().place.width());
+  auto* label = new QLabel(runtime::translated(id.entry().text), this);
+  setTextColour(label, id.entry());
+  fitText(label, label->text(), id.entry().place.width());
   return label;
 }
 
@@ -178,8 +178,8 @@ QWidget* MainWindow::makeEditBox(ControlId id) {
   auto* edit = new QLineEdit(rt_.board().text(id), this);
   edit->setReadOnly(true);
   edit->setFrame(true);
-  if (id.spec().flags & runtime::kCentred) edit->setAlignment(Qt::AlignCenter);
-  setTextColour(edit, id.spec());
+  if (id.entry().flags & runtime::kCentred) edit->setAlignment(Qt::AlignCenter);
+  setTextColour(edit, id.entry());
   return edit;
 }
 
@@ -187,10 +187,10 @@ QWidget* MainWindow::makeEditBox(ControlId id) {
 QWidget* MainWindow::makeSpinner(ControlId id) {
   auto* spin = new QSpinBox(this);
   spin->setRange(0, 100);
-  spin->setValue(runtime::toQString(id.spec().text).toInt());
+  spin->setValue(runtime::toQString(id.entry().text).toInt());
   spin->findChild<QLineEdit*>()->setReadOnly(true);
   spin->setAlignment(Qt::AlignCenter);
-  setTextColour(spin, id.spec());
+  setTextColour(spin, id.entry());
   connect(spin, &QSpinBox::valueChanged, this,
           [this, id](int value) { rt_.board().setText(id, QString::number(value)); });
   return spin;
@@ -198,8 +198,8 @@ QWidget* MainWindow::makeSpinner(ControlId id) {
 
 QWidget* MainWindow::makeButton(ControlId id) {
   auto* button = new QPushButton(rt_.board().text(id), this);
-  fitText(button, button->text(), id.spec().place.width() - 2 * kButtonPadding);
-  connect(button, &QPushButton::clicked, this, [this, id] { run(id.spec().action); });
+  fitText(button, button->text(), id.entry().place.width() - 2 * kButtonPadding);
+  connect(button, &QPushButton::clicked, this, [this, id] { run(id.entry().action); });
   return button;
 }
 
@@ -214,18 +214,18 @@ QWidget* MainWindow::makeTickBox(ControlId id, QAbstractButton* box) {
 
 QWidget* MainWindow::makeComboBox(ControlId id) {
   auto* combo = new QComboBox(this);
-  combo->addItems(runtime::translated(id.spec().text).split('\n'));
+  combo->addItems(runtime::translated(id.entry().text).split('\n'));
   combo->setCurrentIndex(-1);
   connect(combo, &QComboBox::activated, this, [this, id](int index) {
     rt_.board().setSelection(id, index);
-    run(id.spec().action);
+    run(id.entry().action);
   });
   return combo;
 }
 
 QWidget* MainWindow::makeCanvas(ControlId id) {
   auto* view = new CanvasView(rt_.board(), id, this);
-  const runtime::Action action = id.spec().action;
+  const runtime::Action action = id.entry().action;
   if (takesDrops(action)) {
     view->acceptDrops([this, action](const QString& path) { runDrop(action, rt_, path); });
   }
@@ -240,14 +240,14 @@ QWidget* MainWindow::makePictureBox(ControlId id) {
 
 // The banner has no pressed picture: it keeps its pointer-over look.
 QWidget* MainWindow::makeImageButton(ControlId id) {
-  const ControlSpec& row = id.spec();
+  const ControlEntry& row = id.entry();
   const QString stem = "window/" + runtime::toQString(row.asset);
   const QPixmap normal = assetPixmap(stem + "-normal.png");
   const QPixmap hover = assetPixmap(stem + "-hover.png");
   const bool isBanner = row.action == runtime::Action(runtime::Handler::Link);
   auto* button = new ImageButton(normal, hover, isBanner ? hover : normal, this);
   button->setToolTip(runtime::translated(row.text));
-  connect(button, &QAbstractButton::clicked, this, [this, id] { run(id.spec().action); });
+  connect(button, &QAbstractButton::clicked, this, [this, id] { run(id.entry().action); });
   return button;
 }
 
@@ -255,7 +255,7 @@ void MainWindow::showBoardValue(ControlId key) {
   // The sizes follow the quality; the total, the ticked kinds.
   if (key == controls::kQualityBox) {
     measureSizes();
-  } else if (key.spec().kind == ControlKind::CheckBox) {
+  } else if (key.entry().kind == ControlKind::CheckBox) {
     showSizeTips();
   }
   QWidget* widget = control(key);

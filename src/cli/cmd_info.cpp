@@ -12,7 +12,7 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "compose/convert_image.h"
-#include "export/blp/inspect.h"
+#include "export/blp/examine.h"
 #include "runtime/error_texts.h"
 
 namespace kelvaro::cli {
@@ -32,14 +32,14 @@ struct FileReport {
   bool valid() const { return error.isEmpty() && (!blp || blp->gameReady()); }
 };
 
-// Rule: a file starting with "BLP" is inspected as BLP, whatever its name;
+// Rule: a file starting with "BLP" is examined as BLP, whatever its name;
 // any other goes to the picture import's header reader.
 bool startsLikeBlp(const QString& path) {
   auto file = runtime::openForReading(path);
   return file && (*file)->peek(3) == QByteArrayLiteral("BLP");
 }
 
-FileReport inspectFile(const QString& path) {
+FileReport examineFile(const QString& path) {
   FileReport report;
   report.path = path;
   report.fileSize = QFileInfo(path).size();
@@ -49,7 +49,7 @@ FileReport inspectFile(const QString& path) {
       report.error = runtime::describe(bytes.error(), kEnglish);
       return report;
     }
-    auto info = blp::inspectBlp(*bytes);
+    auto info = blp::examineBlp(*bytes);
     if (!info) {
       report.error = runtime::words(info.error(), kEnglish);
       return report;
@@ -180,7 +180,7 @@ int runInfo(const Command& command, const QStringList& args) {
   bool allValid = true;
   QJsonArray array;
   for (const QString& path : parser.positionalArguments()) {
-    const FileReport report = inspectFile(path);
+    const FileReport report = examineFile(path);
     allValid = allValid && report.valid();
     if (json) {
       array.append(reportJson(report));

@@ -27,7 +27,7 @@ namespace kelvaro::exporting {
 // The quality box's initial value, which the command line takes by default too.
 inline constexpr int kDefaultQuality = [] {
   int value = 0;
-  for (char digit : controls::kQualityBox.spec().text) value = value * 10 + (digit - '0');
+  for (char digit : controls::kQualityBox.entry().text) value = value * 10 + (digit - '0');
   return value;
 }();
 

@@ -29,7 +29,7 @@ Bytes readAsset(std::string_view relativePath) {
 
 Board::Board() {
   for (ControlId name : kAllControls) {
-    const ControlSpec& control = name.spec();
+    const ControlEntry& control = name.entry();
     switch (control.kind) {
       case ControlKind::Canvas: {
         const auto placement =

@@ -3,7 +3,7 @@
 namespace kelvaro::runtime {
 
 std::optional<ControlId> parentOf(ControlId id) {
-  const std::string_view parent = id.spec().parent;
+  const std::string_view parent = id.entry().parent;
   if (parent.empty()) return std::nullopt;
   for (ControlId candidate : kAllControls) {
     if (candidate.layoutName() == parent) return candidate;
@@ -12,9 +12,9 @@ std::optional<ControlId> parentOf(ControlId id) {
 }
 
 QRect windowPlace(ControlId id) {
-  QRect place = id.spec().place;
+  QRect place = id.entry().place;
   for (auto parent = parentOf(id); parent; parent = parentOf(*parent)) {
-    place.translate(parent->spec().place.topLeft());
+    place.translate(parent->entry().place.topLeft());
   }
   return place;
 }

@@ -26,8 +26,8 @@ class ControlId {
   }
 
   constexpr std::size_t row() const { return row_; }
-  constexpr const ControlSpec& spec() const { return table::kControls[row_]; }
-  constexpr std::string_view layoutName() const { return spec().name; }
+  constexpr const ControlEntry& entry() const { return table::kControls[row_]; }
+  constexpr std::string_view layoutName() const { return entry().name; }
 
   friend constexpr bool operator==(ControlId, ControlId) = default;
   friend constexpr auto operator<=>(ControlId, ControlId) = default;

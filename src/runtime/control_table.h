@@ -78,7 +78,7 @@ enum ControlFlag : unsigned {
 using Rgb = std::int64_t;
 inline constexpr Rgb kNone = -1;
 
-struct ControlSpec {
+struct ControlEntry {
   std::string_view name;  // the layout name, the table's key
   ControlKind kind;
   std::string_view parent;  // empty: the window
@@ -116,7 +116,7 @@ using H = Handler;
 using A = bitmap::Adjustment;
 
 // clang-format off
-inline constexpr ControlSpec kControls[] = {
+inline constexpr ControlEntry kControls[] = {
     {"帮助按钮", K::ImageButton, "", {631, 1, 30, 30}, "", kNone, 0, H::Help, "button-help", ""},
     {"最小按钮", K::ImageButton, "", {659, 1, 30, 30}, "", kNone, 0, H::Minimise, "button-minimise", ""},
     {"关闭按钮", K::ImageButton, "", {687, 1, 30, 30}, "", kNone, 0, H::Close, "button-close", ""},
@@ -297,7 +297,7 @@ inline QString toQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-inline std::span<const ControlSpec> controlTable() {
+inline std::span<const ControlEntry> controlTable() {
   return table::kControls;
 }
 

@@ -9,7 +9,7 @@
 
 #include "bitmap/bitmap.h"
 #include "export/blp/blp_error.h"
-#include "export/blp/inspect.h"
+#include "export/blp/examine.h"
 #include "runtime/files.h"
 #include "runtime/language.h"
 #include "runtime/problems.h"

@@ -86,7 +86,7 @@ QString Runtime::startFolder(bool save) const {
 
 int Runtime::showOpenDialog(ControlId dialog) {
   if (services_.dialogs == nullptr) return 0;
-  const ControlSpec* row = &dialog.spec();
+  const ControlEntry* row = &dialog.entry();
   DialogRequest request;
   request.title = translated(row->text);
   request.save = row->kind == ControlKind::SaveDialog;

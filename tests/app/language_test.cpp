@@ -213,7 +213,7 @@ class LanguageTest : public QObject {
     ScriptedShell s;
     for (runtime::ControlId id : runtime::kAllControls) {
       QWidget* widget = s.shell.mainWindow().control(id);
-      const runtime::ControlSpec& row = id.spec();
+      const runtime::ControlEntry& row = id.entry();
       const QStringList lines = runtime::translated(row.text).split('\n');
       int widest = 0;
       for (const QString& line : lines)
@@ -235,7 +235,7 @@ class LanguageTest : public QObject {
     int compared = 0;
     for (runtime::ControlId id : runtime::kAllControls) {
       QWidget* widget = s.shell.mainWindow().control(id);
-      const runtime::ControlSpec& row = id.spec();
+      const runtime::ControlEntry& row = id.entry();
       const QString table = runtime::toQString(row.text);
       QString shown;
       if (auto* group = qobject_cast<QGroupBox*>(widget)) shown = group->title();

@@ -79,7 +79,7 @@ class ShellTest : public QObject {
     QCOMPARE(shell.mainWindow().windowTitle(), QString("Kelvaro"));
     QVERIFY(shell.mainWindow().windowFlags() & Qt::FramelessWindowHint);
     for (runtime::ControlId id : runtime::kAllControls) {
-      const runtime::ControlSpec& row = id.spec();
+      const runtime::ControlEntry& row = id.entry();
       const bool dialog = row.kind == runtime::ControlKind::OpenDialog || row.kind == runtime::ControlKind::SaveDialog;
       QVERIFY2(dialog || shell.mainWindow().control(id), row.name.data());
     }
@@ -111,7 +111,7 @@ class ShellTest : public QObject {
   void everyTextShowsWhole() {
     app::Shell shell;
     for (runtime::ControlId id : runtime::kAllControls) {
-      const runtime::ControlSpec& row = id.spec();
+      const runtime::ControlEntry& row = id.entry();
       const QString text = runtime::translated(row.text);
       QWidget* widget = shell.mainWindow().control(id);
       const int advance = QFontMetrics(widget ? widget->font() : QFont()).horizontalAdvance(text);

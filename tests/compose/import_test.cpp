@@ -197,7 +197,7 @@ class ImportTest : public QObject {
 
     QStringList order;
     connect(&h.board, &runtime::Board::changed, this, [&order](runtime::ControlId id) {
-      const runtime::ControlKind kind = id.spec().kind;
+      const runtime::ControlKind kind = id.entry().kind;
       if (kind == runtime::ControlKind::RadioBox || kind == runtime::ControlKind::Canvas ||
           id == controls::kStatusBox)
         order << nameOf(id);

@@ -17,7 +17,7 @@
 #include "export/blp/bmp_reader.h"
 #include "export/blp/decoder.h"
 #include "export/blp/encoder.h"
-#include "export/blp/inspect.h"
+#include "export/blp/examine.h"
 #include "export/output_layout.h"
 #include "export/preview_sizes.h"
 #include "runtime/interrupts.h"
@@ -828,7 +828,7 @@ void ExportJobTest::sizeBudgetPicksTheBestQualityEachKindAllows() {
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.data()),
                                               std::size_t(file.size()));
     QVERIFY(std::size_t(file.size()) <= budget);
-    const auto info = blp::inspectBlp(bytes);
+    const auto info = blp::examineBlp(bytes);
     QVERIFY(info && info->gameReady() && info->quality);
     const int quality = *info->quality;
     QVERIFY(quality <= 90);

@@ -1,4 +1,4 @@
-// inspectBlp on arbitrary bytes: it must describe any file starting "BLP0".."BLP2" without
+// examineBlp on arbitrary bytes: it must describe any file starting "BLP0".."BLP2" without
 // touching memory outside the input, list levels of the sizes the header implies, and call
 // a file game-ready only when our decoder reads it whole.
 #include <cstdint>
@@ -7,12 +7,12 @@
 
 #include "export/blp/blp_layout.h"
 #include "export/blp/decoder.h"
-#include "export/blp/inspect.h"
+#include "export/blp/examine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kelvaro::blp;
   const std::span<const std::uint8_t> file(data, size);
-  auto info = inspectBlp(file);
+  auto info = examineBlp(file);
   if (!info) return 0;
   for (std::size_t k = 0; k < info->levels.size(); ++k) {
     const int level = static_cast<int>(k);

@@ -1,4 +1,4 @@
-#include "export/blp/inspect.h"
+#include "export/blp/examine.h"
 
 #include <gtest/gtest.h>
 
@@ -50,9 +50,9 @@ std::vector<BlpFault> codes(const BlpInfo& info) {
   return out;
 }
 
-TEST(InspectBlp, DescribesOurIconAsGameReady) {
+TEST(ExamineBlp, DescribesOurIconAsGameReady) {
   const File file = icon(85);
-  auto info = inspectBlp(file);
+  auto info = examineBlp(file);
   ASSERT_TRUE(info);
   EXPECT_TRUE(info->gameReady());
   EXPECT_EQ(info->version, 1);
@@ -72,10 +72,10 @@ TEST(InspectBlp, DescribesOurIconAsGameReady) {
     EXPECT_EQ(info->levels[k].size, field(file, layout::kMipSizes + 4 * k));
     EXPECT_GT(info->levels[k].size, 0u);
   }
-  EXPECT_EQ(inspectBlp(icon(40))->quality, 40);
+  EXPECT_EQ(examineBlp(icon(40))->quality, 40);
 }
 
-TEST(InspectBlp, NamesWhatKeepsTheGameFromReadingAFile) {
+TEST(ExamineBlp, NamesWhatKeepsTheGameFromReadingAFile) {
   const File good = icon();
   const std::uint32_t lastOffset = field(good, layout::kMipOffsets + 4 * 6);
   struct Case {
@@ -132,7 +132,7 @@ TEST(InspectBlp, NamesWhatKeepsTheGameFromReadingAFile) {
       {"BLP2", edited([](File& f) { f[3] = '2'; }), {BlpFault::OtherVersion}, -1},
   };
   for (const Case& c : cases) {
-    auto info = inspectBlp(c.file);
+    auto info = examineBlp(c.file);
     ASSERT_TRUE(info) << c.name;
     EXPECT_FALSE(info->gameReady()) << c.name;
     EXPECT_EQ(codes(*info), c.faults) << c.name;
@@ -142,8 +142,8 @@ TEST(InspectBlp, NamesWhatKeepsTheGameFromReadingAFile) {
   }
 }
 
-TEST(InspectBlp, TheLongHeaderFileIsOtherwiseSound) {
-  auto info = inspectBlp(withLongerSharedHeader(icon(70), 600));
+TEST(ExamineBlp, TheLongHeaderFileIsOtherwiseSound) {
+  auto info = examineBlp(withLongerSharedHeader(icon(70), 600));
   ASSERT_TRUE(info);
   ASSERT_EQ(info->faults.size(), 1u);
   EXPECT_EQ(info->faults[0].value, *info->sharedHeaderSize);
@@ -151,7 +151,7 @@ TEST(InspectBlp, TheLongHeaderFileIsOtherwiseSound) {
   EXPECT_EQ(info->quality, 70);
 }
 
-TEST(InspectBlp, ReadsPalettedFilesAndRefusesOtherBytes) {
+TEST(ExamineBlp, ReadsPalettedFilesAndRefusesOtherBytes) {
   // 2x1 paletted, no mipmaps, 8 alpha bits: indices 0 and 1, alphas 255 and 0.
   File f(layout::kPalette + layout::kPaletteBytes, 0);
   std::memcpy(f.data(), "BLP1", 4);
@@ -162,7 +162,7 @@ TEST(InspectBlp, ReadsPalettedFilesAndRefusesOtherBytes) {
   setField(f, layout::kMipOffsets, std::uint32_t(f.size()));
   setField(f, layout::kMipSizes, 4);
   f.insert(f.end(), {0, 1, 255, 0});
-  auto info = inspectBlp(f);
+  auto info = examineBlp(f);
   ASSERT_TRUE(info);
   EXPECT_TRUE(info->gameReady());
   EXPECT_EQ(info->content, BlpContent::Paletted);
@@ -172,7 +172,7 @@ TEST(InspectBlp, ReadsPalettedFilesAndRefusesOtherBytes) {
 
   for (const File& other :
        {File{}, File{'B', 'L', 'P'}, File{'B', 'L', 'P', '3', 0, 0}, File{'B', 'M', 0, 0, 0, 0}}) {
-    auto refused = inspectBlp(other);
+    auto refused = examineBlp(other);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error(), BlpError::NotBlp);
   }

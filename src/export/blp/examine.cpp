@@ -1,4 +1,4 @@
-#include "export/blp/inspect.h"
+#include "export/blp/examine.h"
 
 #include <algorithm>
 
@@ -44,7 +44,7 @@ LevelInfo levelAt(std::span<const std::uint8_t> file, std::size_t offsets, std::
 }
 
 // Rule: BLP2 lists its levels until the first of size 0; they are only looked at for bounds.
-void inspectBlp2(std::span<const std::uint8_t> file, BlpInfo& info) {
+void examineBlp2(std::span<const std::uint8_t> file, BlpInfo& info) {
   if (file.size() < blp2::kHeaderSize) {
     info.faults.push_back({BlpFault::ShortHeader});
     return;
@@ -147,7 +147,7 @@ std::vector<std::uint8_t> levelZeroStream(std::span<const std::uint8_t> file, co
   return stream;
 }
 
-void inspectBlp1(std::span<const std::uint8_t> file, BlpInfo& info) {
+void examineBlp1(std::span<const std::uint8_t> file, BlpInfo& info) {
   if (!readFixedHeader(file, info)) return;
   if (info.content == BlpContent::Jpeg) {
     checkSharedHeader(file, info);
@@ -176,7 +176,7 @@ void inspectBlp1(std::span<const std::uint8_t> file, BlpInfo& info) {
 
 }  // namespace
 
-Result<BlpInfo, BlpError> inspectBlp(std::span<const std::uint8_t> file) {
+Result<BlpInfo, BlpError> examineBlp(std::span<const std::uint8_t> file) {
   if (file.size() < 4 || !std::equal(file.begin(), file.begin() + 3, "BLP") || file[3] < '0' ||
       file[3] > '2') {
     return fail(BlpError::NotBlp);
@@ -187,9 +187,9 @@ Result<BlpInfo, BlpError> inspectBlp(std::span<const std::uint8_t> file) {
   if (info.version != 1)
     info.faults.push_back({BlpFault::OtherVersion, -1, std::uint32_t(info.version)});
   if (info.version == 2) {
-    inspectBlp2(file, info);
+    examineBlp2(file, info);
   } else if (info.version == 1) {
-    inspectBlp1(file, info);
+    examineBlp1(file, info);
   } else {
     // BLP0 keeps its levels in files of their own; only the fixed header is here.
     readFixedHeader(file, info);

@@ -62,7 +62,7 @@ struct BlpInfo {
 
 // Rule: a file starting "BLP0", "BLP1" or "BLP2" is described, whatever else is wrong with
 // it (those findings are its faults); anything else is NotBlp.
-Result<BlpInfo, BlpError> inspectBlp(std::span<const std::uint8_t> file);
+Result<BlpInfo, BlpError> examineBlp(std::span<const std::uint8_t> file);
 
 // Stable names for scripts: "JPEG", "paletted", "DXT", "raw", "unknown".
 const char* contentName(BlpContent content);
