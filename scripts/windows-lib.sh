@@ -86,6 +86,17 @@ windows_fetch_source() {
   dpkg-source --no-check -x -q "$work"/*.dsc "$into" >/dev/null
 }
 
+# Configures source folder $1 for Windows in build folder $2 (Release, the
+# further cmake arguments after $3), builds it and installs it into prefix $3.
+windows_cmake_install() {
+  local src="$1" build="$2" prefix="$3"
+  shift 3
+  cmake -S "$src" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >/dev/null
+  cmake --build "$build" >/dev/null
+  cmake --install "$build" >/dev/null
+}
+
 # libjpeg-turbo from Debian's source, static, into the cache's prefix.
 windows_jpeg() {
   local version prefix
@@ -94,12 +105,8 @@ windows_jpeg() {
   if [ ! -f "$prefix/lib/libjpeg.a" ]; then
     step "windows: building libjpeg-turbo $version (cached in $prefix)"
     windows_fetch_source libjpeg-turbo "$WINDOWS_BUILD/sources/libjpeg-turbo-src" "$version"
-    cmake -S "$WINDOWS_BUILD/sources/libjpeg-turbo-src" -B "$WINDOWS_BUILD/libjpeg-turbo" -G Ninja \
-      -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
-      -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF \
-      -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
-    cmake --build "$WINDOWS_BUILD/libjpeg-turbo" >/dev/null
-    cmake --install "$WINDOWS_BUILD/libjpeg-turbo" >/dev/null
+    windows_cmake_install "$WINDOWS_BUILD/sources/libjpeg-turbo-src" "$WINDOWS_BUILD/libjpeg-turbo" \
+      "$prefix" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF
   fi
   WINDOWS_PREFIXES+=("$prefix")
 }
@@ -124,13 +131,8 @@ windows_png() {
     cp "$WINDOWS_BUILD/zlib/libzlibstatic.a" "$prefix/lib/libz.a"
     src="$WINDOWS_BUILD/sources/libpng-src"
     windows_fetch_source libpng1.6 "$src" "$png_version"
-    cmake -S "$src" -B "$WINDOWS_BUILD/libpng" -G Ninja \
-      -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
-      -DKELVARO_WINDOWS_PREFIX="$prefix" \
-      -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-      -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
-    cmake --build "$WINDOWS_BUILD/libpng" >/dev/null
-    cmake --install "$WINDOWS_BUILD/libpng" >/dev/null
+    windows_cmake_install "$src" "$WINDOWS_BUILD/libpng" "$prefix" -DKELVARO_WINDOWS_PREFIX="$prefix" \
+      -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
   fi
   WINDOWS_PREFIXES+=("$prefix")
 }
@@ -139,7 +141,7 @@ windows_png() {
 # cache's prefix; Debian's own Qt of the same version runs the build's tools
 # (moc, rcc, lrelease). Only what the programs use: no network, SQL, D-Bus,
 # printing or XML, and Qt's own copies of zlib, libpng, libjpeg, FreeType,
-# HarfBuzz and PCRE2 compiled in. Takes hours on two cores, once.
+# HarfBuzz and PCRE2 compiled in. About 25 minutes on two cores, once.
 windows_qt() {
   local version prefix src build
   version="$(windows_source_version qt6-base)"
@@ -149,17 +151,15 @@ windows_qt() {
     src="$WINDOWS_BUILD/sources/qt6-base-src"
     build="$WINDOWS_BUILD/qt6-base"
     windows_fetch_source qt6-base "$src" "$version"
-    cmake -S "$src" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" \
+    windows_cmake_install "$src" "$build" "$prefix" \
       -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-      -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
+      -DBUILD_SHARED_LIBS=ON \
       -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
       -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
       -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_tabletevent=OFF -DFEATURE_testlib=ON \
       -DFEATURE_system_zlib=OFF -DFEATURE_system_jpeg=OFF -DFEATURE_system_png=OFF \
       -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF \
-      -DFEATURE_system_doubleconversion=OFF -DINPUT_opengl=desktop >/dev/null
-    cmake --build "$build" >/dev/null
-    cmake --install "$build" >/dev/null
+      -DFEATURE_system_doubleconversion=OFF -DINPUT_opengl=desktop
   fi
   WINDOWS_QT="$prefix"
   WINDOWS_PREFIXES+=("$prefix")
@@ -183,11 +183,7 @@ windows_gtest() {
   prefix="$WINDOWS_CACHE/googletest-$version"
   if [ ! -f "$prefix/lib/libgtest.a" ]; then
     step "windows: building GoogleTest $version (cached in $prefix)"
-    cmake -S /usr/src/googletest -B "$WINDOWS_BUILD/googletest" -G Ninja \
-      -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
-    cmake --build "$WINDOWS_BUILD/googletest" >/dev/null
-    cmake --install "$WINDOWS_BUILD/googletest" >/dev/null
+    windows_cmake_install /usr/src/googletest "$WINDOWS_BUILD/googletest" "$prefix"
   fi
   WINDOWS_PREFIXES+=("$prefix")
 }
