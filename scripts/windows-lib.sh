@@ -207,7 +207,7 @@ windows_core_test() {
   cmake --build "$build"
   step "windows: PicLib.dll exports"
   local exports
-  exports="$(x86_64-w64-mingw32-objdump -p "$build/src/export/blp/PicLib.dll" |
+  exports="$(x86_64-w64-mingw32-objdump -p "$build/src/blp/PicLib.dll" |
     awk '/\[Ordinal\/Name Pointer\] Table/ { names = 1; next }
          names && /^$/ { names = 0 }
          names { sub(/^.*\] /, ""); print }')"

@@ -4,12 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include "blp_test_support.h"
-#include "export/blp/blp_layout.h"
-#include "export/blp/bmp_reader.h"
-#include "export/blp/budget.h"
-#include "export/blp/decoder.h"
-#include "export/blp/encoder.h"
-#include "export/blp/examine.h"
+#include "blp/blp_layout.h"
+#include "blp/bmp_reader.h"
+#include "blp/budget.h"
+#include "blp/decoder.h"
+#include "blp/encoder.h"
+#include "blp/examine.h"
 
 namespace kelvaro::blp {
 namespace {

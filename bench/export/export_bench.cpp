@@ -18,7 +18,7 @@
 
 #include "compose/composite.h"
 #include "compose/import.h"
-#include "export/blp/piclib.h"
+#include "blp/piclib.h"
 #include "export/export_job.h"
 #include "runtime/offscreen.h"
 #include "variants/catalogue.h"

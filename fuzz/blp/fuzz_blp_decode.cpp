@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <span>
 
-#include "export/blp/blp_layout.h"
-#include "export/blp/decoder.h"
-#include "export/blp/pixels.h"
+#include "blp/blp_layout.h"
+#include "blp/decoder.h"
+#include "blp/pixels.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kelvaro::blp;

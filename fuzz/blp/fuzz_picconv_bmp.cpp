@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "export/blp/piclib.h"
+#include "blp/piclib.h"
 
 namespace {
 constexpr std::size_t kGuard = 32;

@@ -14,7 +14,7 @@
 #include "bitmap/adjustment.h"
 #include "cli/commands.h"
 #include "common/result.h"
-#include "export/blp/decoder.h"
+#include "blp/decoder.h"
 #include "runtime/files.h"
 
 namespace kelvaro::cli {

@@ -2,8 +2,8 @@
 // through our decoder.
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "export/blp/blp_layout.h"
-#include "export/blp/decoder.h"
+#include "blp/blp_layout.h"
+#include "blp/decoder.h"
 #include "runtime/error_texts.h"
 
 namespace kelvaro::cli {

@@ -12,7 +12,7 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "compose/convert_image.h"
-#include "export/blp/examine.h"
+#include "blp/examine.h"
 #include "runtime/error_texts.h"
 
 namespace kelvaro::cli {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "export/blp/blp_layout.h"
-#include "export/blp/decoder.h"
-#include "export/blp/pixels.h"
+#include "blp/blp_layout.h"
+#include "blp/decoder.h"
+#include "blp/pixels.h"
 
 namespace kelvaro::compose {
 namespace {

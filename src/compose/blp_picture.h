@@ -1,5 +1,5 @@
 // BLP textures as pictures to import: level 0 of a BLP1 file, through our own
-// decoder (export/blp/decoder.h), with its alpha.
+// decoder (blp/decoder.h), with its alpha.
 //
 // Reads what the decoder reads: JPEG content with 0 or 8 alpha bits, paletted
 // content with 0, 1, 4 or 8. Refuses BLP0 and BLP2 files and sides over

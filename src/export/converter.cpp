@@ -1,6 +1,6 @@
 // The converter the export calls: the same function as the converter
 // library's PicConv, in process.
-#include "export/blp/picconv.h"
+#include "blp/picconv.h"
 #include "export/export_job.h"
 
 namespace kelvaro::exporting {

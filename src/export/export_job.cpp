@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <limits>
 
-#include "export/blp/budget.h"
+#include "blp/budget.h"
 #include "export/output_layout.h"
 #include "runtime/files.h"
 #include "runtime/interrupts.h"

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <cstddef>
 
-#include "export/blp/pixels.h"
+#include "blp/pixels.h"
 #include "runtime/bmp_codec.h"
 #include "runtime/texts.h"
 

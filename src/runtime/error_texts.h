@@ -1,15 +1,15 @@
 // Every error code in the user's words: one table per enum, each row the
 // code, its English and its Chinese, and one lookup per enum. The message boxes
 // show the interface's language; the command line prints the English. The core
-// (bitmap, export/blp) keeps its codes and its developers' toString; the words
+// (bitmap, blp) keeps its codes and its developers' toString; the words
 // meant for the user are here.
 #pragma once
 
 #include <QString>
 
 #include "bitmap/bitmap.h"
-#include "export/blp/blp_error.h"
-#include "export/blp/examine.h"
+#include "blp/blp_error.h"
+#include "blp/examine.h"
 #include "runtime/files.h"
 #include "runtime/language.h"
 #include "runtime/problems.h"

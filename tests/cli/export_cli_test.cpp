@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "cli_harness.h"
-#include "export/blp/decoder.h"
+#include "blp/decoder.h"
 
 using kelvaro::testing::runCli;
 using kelvaro::testing::readAll;

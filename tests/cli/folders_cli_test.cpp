@@ -15,7 +15,7 @@
 #include <QThread>
 
 #include "cli_harness.h"
-#include "export/blp/decoder.h"
+#include "blp/decoder.h"
 
 using kelvaro::testing::runCli;
 using kelvaro::testing::readAll;

@@ -15,8 +15,8 @@
 #include <span>
 
 #include "cli_harness.h"
-#include "export/blp/blp_layout.h"
-#include "export/blp/decoder.h"
+#include "blp/blp_layout.h"
+#include "blp/decoder.h"
 
 using kelvaro::testing::runCli;
 using kelvaro::testing::readAll;

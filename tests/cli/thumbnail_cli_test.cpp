@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "cli_harness.h"
-#include "export/blp/blp_layout.h"
+#include "blp/blp_layout.h"
 
 namespace kelvaro {
 namespace {

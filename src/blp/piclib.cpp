@@ -1,6 +1,6 @@
-#include "export/blp/piclib.h"
+#include "blp/piclib.h"
 
-#include "export/blp/picconv.h"
+#include "blp/picconv.h"
 
 extern "C" PICLIB_API int32_t PICLIB_CALL PicConv(int32_t mode, const uint8_t* source,
                                                   int32_t length, uint8_t* destination,

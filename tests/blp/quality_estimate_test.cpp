@@ -1,9 +1,9 @@
-#include "export/blp/quality_estimate.h"
+#include "blp/quality_estimate.h"
 
 #include <gtest/gtest.h>
 
 #include "blp_test_support.h"
-#include "export/blp/jpeg_codec.h"
+#include "blp/jpeg_codec.h"
 
 namespace kelvaro::blp {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "export/blp/pixels.h"
+#include "blp/pixels.h"
 
 namespace kelvaro::blp {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/result.h"
-#include "export/blp/blp_error.h"
+#include "blp/blp_error.h"
 
 namespace kelvaro::blp {
 

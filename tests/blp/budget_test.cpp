@@ -1,9 +1,9 @@
-#include "export/blp/budget.h"
+#include "blp/budget.h"
 
 #include <gtest/gtest.h>
 
 #include "blp_test_support.h"
-#include "export/blp/encoder.h"
+#include "blp/encoder.h"
 
 namespace kelvaro::blp {
 namespace {

@@ -1,10 +1,10 @@
-#include "export/blp/decoder.h"
+#include "blp/decoder.h"
 
 #include <algorithm>
 
-#include "export/blp/blp_layout.h"
-#include "export/blp/jpeg_codec.h"
-#include "export/blp/pixels.h"
+#include "blp/blp_layout.h"
+#include "blp/jpeg_codec.h"
+#include "blp/pixels.h"
 
 namespace kelvaro::blp {
 namespace {

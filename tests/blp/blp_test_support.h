@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "export/blp/pixels.h"
+#include "blp/pixels.h"
 
 namespace kelvaro::blp::testing {
 

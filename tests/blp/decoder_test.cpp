@@ -1,12 +1,12 @@
-#include "export/blp/decoder.h"
+#include "blp/decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "blp_test_support.h"
-#include "export/blp/blp_layout.h"
-#include "export/blp/encoder.h"
+#include "blp/blp_layout.h"
+#include "blp/encoder.h"
 
 namespace kelvaro::blp {
 namespace {

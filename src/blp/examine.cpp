@@ -1,11 +1,11 @@
-#include "export/blp/examine.h"
+#include "blp/examine.h"
 
 #include <algorithm>
 
-#include "export/blp/blp_layout.h"
-#include "export/blp/decoder.h"
-#include "export/blp/pixels.h"
-#include "export/blp/quality_estimate.h"
+#include "blp/blp_layout.h"
+#include "blp/decoder.h"
+#include "blp/pixels.h"
+#include "blp/quality_estimate.h"
 
 namespace kelvaro::blp {
 namespace {

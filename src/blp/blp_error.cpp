@@ -1,4 +1,4 @@
-#include "export/blp/blp_error.h"
+#include "blp/blp_error.h"
 
 namespace kelvaro::blp {
 

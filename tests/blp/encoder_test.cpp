@@ -1,4 +1,4 @@
-#include "export/blp/encoder.h"
+#include "blp/encoder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "blp_test_support.h"
-#include "export/blp/blp_layout.h"
-#include "export/blp/decoder.h"
+#include "blp/blp_layout.h"
+#include "blp/decoder.h"
 
 namespace kelvaro::blp {
 namespace {

@@ -1,4 +1,4 @@
-#include "export/blp/picconv.h"
+#include "blp/picconv.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "export/blp/encoder.h"
+#include "blp/encoder.h"
 
 namespace kelvaro::blp {
 namespace {

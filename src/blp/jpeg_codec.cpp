@@ -1,7 +1,7 @@
 // libjpeg reports fatal errors through error_exit, which must not return. We longjmp back to
 // a setjmp in a C-style function whose own frame holds no objects with destructors and whose
 // state lives in a caller-owned struct; C++ allocation happens only outside those functions.
-#include "export/blp/jpeg_codec.h"
+#include "blp/jpeg_codec.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -16,7 +16,7 @@
 #include <jerror.h>
 // clang-format on
 
-#include "export/blp/pixels.h"
+#include "blp/pixels.h"
 
 namespace kelvaro::blp {
 namespace {

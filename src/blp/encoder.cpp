@@ -1,4 +1,4 @@
-#include "export/blp/encoder.h"
+#include "blp/encoder.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <limits>
 
-#include "export/blp/blp_layout.h"
-#include "export/blp/jpeg_codec.h"
+#include "blp/blp_layout.h"
+#include "blp/jpeg_codec.h"
 
 namespace kelvaro::blp {
 namespace {

@@ -1,4 +1,4 @@
-#include "export/blp/bmp_reader.h"
+#include "blp/bmp_reader.h"
 
 #include <gtest/gtest.h>
 

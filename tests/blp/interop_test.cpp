@@ -9,8 +9,8 @@
 #include <string>
 
 #include "blp_test_support.h"
-#include "export/blp/decoder.h"
-#include "export/blp/encoder.h"
+#include "blp/decoder.h"
+#include "blp/encoder.h"
 
 namespace kelvaro::blp {
 namespace {
@@ -82,7 +82,7 @@ class Interop : public ::testing::Test {
 };
 
 TEST_F(Interop, PillowReadsEveryLevelAsWeDo) {
-  const fs::path script = fs::path(KELVARO_SOURCE_DIR) / "tests/export/blp/pil_check.py";
+  const fs::path script = fs::path(KELVARO_SOURCE_DIR) / "tests/blp/pil_check.py";
   const Pixels photo = testing::syntheticPhoto(512, 512, 42);
   struct Case {
     std::string name;
@@ -104,7 +104,7 @@ TEST_F(Interop, PillowReadsEveryLevelAsWeDo) {
 
 // Pillow's libjpeg reads the alpha of an alpha file, every level, within +-2 of our decoder.
 TEST_F(Interop, PillowReadsOurAlphaAsWeDo) {
-  const fs::path script = fs::path(KELVARO_SOURCE_DIR) / "tests/export/blp/pil_check.py";
+  const fs::path script = fs::path(KELVARO_SOURCE_DIR) / "tests/blp/pil_check.py";
   const Pixels photo = testing::syntheticPhoto(256, 256, 5);
   const fs::path file =
       writeCase("alpha85", testing::withAlphaRamp(testing::crop(photo, 60, 90, 64, 64)), 85, true);

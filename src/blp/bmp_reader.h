@@ -9,8 +9,8 @@
 #include <span>
 
 #include "common/result.h"
-#include "export/blp/blp_error.h"
-#include "export/blp/pixels.h"
+#include "blp/blp_error.h"
+#include "blp/pixels.h"
 
 namespace kelvaro::blp {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "common/result.h"
-#include "export/blp/blp_error.h"
-#include "export/blp/bmp_reader.h"
-#include "export/blp/pixels.h"
-#include "export/blp/reduce.h"
+#include "blp/blp_error.h"
+#include "blp/bmp_reader.h"
+#include "blp/pixels.h"
+#include "blp/reduce.h"
 
 namespace kelvaro::blp {
 

@@ -1,12 +1,12 @@
-#include "export/blp/piclib.h"
+#include "blp/piclib.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "blp_test_support.h"
-#include "export/blp/decoder.h"
-#include "export/blp/encoder.h"
+#include "blp/decoder.h"
+#include "blp/encoder.h"
 
 namespace kelvaro::blp {
 namespace {

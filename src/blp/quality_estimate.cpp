@@ -1,4 +1,4 @@
-#include "export/blp/quality_estimate.h"
+#include "blp/quality_estimate.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,11 +1,11 @@
-#include "export/blp/reduce.h"
+#include "blp/reduce.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <limits>
 
-#include "export/blp/blp_layout.h"
+#include "blp/blp_layout.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>

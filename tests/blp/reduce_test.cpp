@@ -1,8 +1,8 @@
-#include "export/blp/reduce.h"
+#include "blp/reduce.h"
 
 #include <gtest/gtest.h>
 
-#include "export/blp/blp_layout.h"
+#include "blp/blp_layout.h"
 
 namespace kelvaro::blp {
 namespace {
