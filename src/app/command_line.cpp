@@ -10,7 +10,7 @@
 #include "bitmap/adjustment.h"
 #include "manual/roff.h"
 #include "runtime/control_table.h"
-#include "runtime/texts.h"
+#include "system/texts.h"
 
 namespace kelvaro::app {
 namespace {

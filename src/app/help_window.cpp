@@ -4,8 +4,8 @@
 
 #include "app/lifecycle.h"
 #include "app/widgets.h"
-#include "runtime/language.h"
-#include "runtime/texts.h"
+#include "system/language.h"
+#include "system/texts.h"
 
 namespace kelvaro::app {
 

@@ -1,7 +1,7 @@
 #include "app/lifecycle.h"
 
-#include "runtime/language.h"
-#include "runtime/texts.h"
+#include "system/language.h"
+#include "system/texts.h"
 #include "variants/catalogue.h"
 
 namespace kelvaro::app {

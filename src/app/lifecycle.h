@@ -2,7 +2,7 @@
 // banner, the auxiliary switch, the help button and the language choice.
 #pragma once
 
-#include "runtime/language.h"
+#include "system/language.h"
 #include "runtime/runtime.h"
 
 namespace kelvaro::app {

@@ -11,9 +11,9 @@
 #include "app/shell.h"
 #include "app/widgets.h"
 #include "compose/import.h"
-#include "runtime/data_files.h"
+#include "system/data_files.h"
 #include "runtime/fonts.h"
-#include "runtime/interrupts.h"
+#include "system/interrupts.h"
 
 int main(int argc, char* argv[]) {
   // Ctrl-C, SIGTERM and SIGHUP stop a running export cleanly; the program

@@ -24,9 +24,9 @@
 #include "app/widgets.h"
 #include "compose/import.h"
 #include "export/output_layout.h"
-#include "runtime/interrupts.h"
-#include "runtime/language.h"
-#include "runtime/texts.h"
+#include "system/interrupts.h"
+#include "system/language.h"
+#include "system/texts.h"
 
 namespace kelvaro::app {
 namespace {

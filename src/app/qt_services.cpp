@@ -5,7 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "runtime/texts.h"
+#include "system/texts.h"
 
 namespace kelvaro::app {
 

@@ -5,7 +5,7 @@
 
 #include <QLocale>
 
-#include "runtime/language.h"
+#include "system/language.h"
 
 namespace kelvaro::app {
 

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 #include "export/output_layout.h"
-#include "runtime/interrupts.h"
+#include "system/interrupts.h"
 
 namespace kelvaro::app {
 

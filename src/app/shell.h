@@ -5,7 +5,7 @@
 #include "app/help_window.h"
 #include "app/main_window.h"
 #include "app/qt_services.h"
-#include "runtime/interrupt_notifier.h"
+#include "system/interrupt_notifier.h"
 #include "runtime/offscreen.h"
 
 #include <QPointer>

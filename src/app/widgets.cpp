@@ -7,7 +7,7 @@
 #include <QPainter>
 
 #include "runtime/bmp_codec.h"
-#include "runtime/language.h"
+#include "system/language.h"
 
 namespace kelvaro::app {
 

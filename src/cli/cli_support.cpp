@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "bitmap/bitmap.h"
-#include "runtime/error_texts.h"
+#include "system/error_texts.h"
 #include "variants/catalogue.h"
 
 namespace kelvaro::cli {

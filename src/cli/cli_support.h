@@ -15,7 +15,7 @@
 #include "cli/commands.h"
 #include "common/result.h"
 #include "blp/decoder.h"
-#include "runtime/files.h"
+#include "system/files.h"
 
 namespace kelvaro::cli {
 

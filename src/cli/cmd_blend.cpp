@@ -2,7 +2,7 @@
 #include "bitmap/composite.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "runtime/error_texts.h"
+#include "system/error_texts.h"
 
 namespace kelvaro::cli {
 

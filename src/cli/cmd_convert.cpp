@@ -21,8 +21,8 @@
 #include "blp/encoder.h"
 #include "blp/pixels.h"
 #include "export/export_job.h"
-#include "runtime/error_texts.h"
-#include "runtime/interrupts.h"
+#include "system/error_texts.h"
+#include "system/interrupts.h"
 
 namespace kelvaro::cli {
 namespace {

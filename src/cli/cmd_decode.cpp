@@ -4,7 +4,7 @@
 #include "cli/commands.h"
 #include "blp/blp_layout.h"
 #include "blp/decoder.h"
-#include "runtime/error_texts.h"
+#include "system/error_texts.h"
 
 namespace kelvaro::cli {
 namespace {

@@ -13,7 +13,7 @@
 #include "cli/commands.h"
 #include "compose/convert_image.h"
 #include "blp/examine.h"
-#include "runtime/error_texts.h"
+#include "system/error_texts.h"
 
 namespace kelvaro::cli {
 namespace {

@@ -31,8 +31,8 @@
 #include "compose/convert_image.h"
 #include "export/export_job.h"
 #include "export/output_layout.h"
-#include "runtime/error_texts.h"
-#include "runtime/interrupts.h"
+#include "system/error_texts.h"
+#include "system/interrupts.h"
 #include "variants/catalogue.h"
 
 namespace kelvaro::cli {

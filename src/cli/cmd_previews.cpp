@@ -9,7 +9,7 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/offscreen_pipeline.h"
-#include "runtime/interrupts.h"
+#include "system/interrupts.h"
 #include "variants/catalogue.h"
 
 namespace kelvaro::cli {

@@ -11,7 +11,7 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "compose/convert_image.h"
-#include "runtime/error_texts.h"
+#include "system/error_texts.h"
 
 namespace kelvaro::cli {
 namespace {

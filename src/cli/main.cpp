@@ -7,8 +7,8 @@
 #include "cli/cli_manual.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "runtime/console.h"
-#include "runtime/interrupts.h"
+#include "system/console.h"
+#include "system/interrupts.h"
 
 using kelvaro::cli::Command;
 

@@ -4,7 +4,7 @@
 #include "compose/adjust.h"
 #include "compose/composite.h"
 #include "compose/import.h"
-#include "runtime/error_texts.h"
+#include "system/error_texts.h"
 #include "variants/previews.h"
 
 namespace kelvaro::cli {

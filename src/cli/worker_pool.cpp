@@ -26,9 +26,9 @@
 #include <optional>
 
 #include "cli/cli_support.h"
-#include "runtime/files.h"
-#include "runtime/interrupt_notifier.h"
-#include "runtime/interrupts.h"
+#include "system/files.h"
+#include "system/interrupt_notifier.h"
+#include "system/interrupts.h"
 
 namespace kelvaro::cli {
 namespace {

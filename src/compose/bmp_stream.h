@@ -17,7 +17,7 @@
 #include <optional>
 
 #include "common/result.h"
-#include "runtime/problems.h"
+#include "system/problems.h"
 
 namespace kelvaro::compose {
 

@@ -16,8 +16,8 @@
 #include "compose/png_stream.h"
 #include "compose/row_sink.h"
 #include "compose/tga_picture.h"
-#include "runtime/files.h"
-#include "runtime/quiet_decoding.h"
+#include "system/files.h"
+#include "system/quiet_decoding.h"
 
 namespace kelvaro::compose {
 namespace {

@@ -41,7 +41,7 @@
 
 #include "common/result.h"
 #include "runtime/bmp_codec.h"
-#include "runtime/problems.h"
+#include "system/problems.h"
 
 namespace kelvaro::compose {
 

@@ -6,8 +6,8 @@
 #include <span>
 
 #include "compose/convert_image.h"
-#include "runtime/language.h"
-#include "runtime/texts.h"
+#include "system/language.h"
+#include "system/texts.h"
 
 namespace kelvaro::compose {
 namespace {

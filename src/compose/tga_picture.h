@@ -19,7 +19,7 @@
 #include <span>
 
 #include "common/result.h"
-#include "runtime/problems.h"
+#include "system/problems.h"
 
 namespace kelvaro::compose {
 

@@ -9,10 +9,10 @@
 
 #include "blp/budget.h"
 #include "export/output_layout.h"
-#include "runtime/files.h"
-#include "runtime/interrupts.h"
-#include "runtime/language.h"
-#include "runtime/texts.h"
+#include "system/files.h"
+#include "system/interrupts.h"
+#include "system/language.h"
+#include "system/texts.h"
 #include "variants/catalogue.h"
 
 namespace kelvaro::exporting {

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "common/result.h"
-#include "runtime/files.h"
-#include "runtime/problems.h"
+#include "system/files.h"
+#include "system/problems.h"
 #include "runtime/runtime.h"
 
 namespace kelvaro::exporting {

@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "runtime/language.h"
-#include "runtime/texts.h"
+#include "system/language.h"
+#include "system/texts.h"
 #include "variants/catalogue.h"
 
 namespace kelvaro::exporting {

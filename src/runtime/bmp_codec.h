@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "bitmap/bitmap.h"
+#include "system/files.h"
 
 namespace kelvaro::runtime {
-
-using Bytes = std::vector<std::uint8_t>;
 
 // The largest picture side the program takes in.
 inline constexpr int kMaxPictureSide = bitmap::kMaxSide;

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <stdexcept>
 
-#include "runtime/language.h"
+#include "system/language.h"
 
 namespace kelvaro::runtime {
 namespace {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "bitmap/adjustment.h"
+#include "system/language.h"
 
 namespace kelvaro::runtime {
 
@@ -291,11 +292,6 @@ inline constexpr ControlEntry kControls[] = {
 
 inline constexpr std::size_t kControlCount = std::size(table::kControls);
 static_assert(kControlCount == 167);
-
-// Control names and texts are UTF-8 string views; Qt wants QString.
-inline QString toQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 inline std::span<const ControlEntry> controlTable() {
   return table::kControls;

@@ -4,10 +4,10 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include "runtime/data_files.h"
-#include "runtime/error_texts.h"
-#include "runtime/language.h"
-#include "runtime/texts.h"
+#include "system/data_files.h"
+#include "system/error_texts.h"
+#include "system/language.h"
+#include "system/texts.h"
 
 namespace kelvaro::runtime {
 namespace {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "runtime/problems.h"
+#include "system/problems.h"
 
 namespace kelvaro::runtime {
 

@@ -20,9 +20,9 @@
 #include "app/shell.h"
 #include "app/widgets.h"
 #include "runtime/fonts.h"
-#include "runtime/language.h"
+#include "system/language.h"
 #include "runtime/offscreen.h"
-#include "runtime/texts.h"
+#include "system/texts.h"
 
 using namespace kelvaro;
 

@@ -26,10 +26,10 @@
 #include "app/shell.h"
 #include "export/preview_sizes.h"
 #include "runtime/fonts.h"
-#include "runtime/interrupts.h"
-#include "runtime/language.h"
+#include "system/interrupts.h"
+#include "system/language.h"
 #include "runtime/offscreen.h"
-#include "runtime/texts.h"
+#include "system/texts.h"
 
 using namespace kelvaro;
 

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "cli_harness.h"
-#include "runtime/error_texts.h"
+#include "system/error_texts.h"
 
 namespace kelvaro {
 namespace {

@@ -25,7 +25,7 @@
 #include "compose/import.h"
 #include "compose/kept_size.h"
 #include "fixtures.h"
-#include "runtime/error_texts.h"
+#include "system/error_texts.h"
 
 using namespace kelvaro;
 using kelvaro::testing::Harness;

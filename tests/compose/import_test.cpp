@@ -16,8 +16,8 @@
 
 #include "compose/convert_image.h"
 #include "fixtures.h"
-#include "runtime/error_texts.h"
-#include "runtime/texts.h"
+#include "system/error_texts.h"
+#include "system/texts.h"
 
 using namespace kelvaro;
 using kelvaro::testing::Harness;

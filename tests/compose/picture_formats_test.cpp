@@ -17,8 +17,8 @@
 #include "blp/blp_layout.h"
 #include "blp/encoder.h"
 #include "fixtures.h"
-#include "runtime/error_texts.h"
-#include "runtime/texts.h"
+#include "system/error_texts.h"
+#include "system/texts.h"
 
 using namespace kelvaro;
 using kelvaro::testing::Harness;

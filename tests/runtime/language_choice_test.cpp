@@ -1,7 +1,7 @@
 // Which language a start speaks, and the names of the files in it.
 #include <QTest>
 
-#include "runtime/language.h"
+#include "system/language.h"
 
 using namespace kelvaro::runtime;
 

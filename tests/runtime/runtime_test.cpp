@@ -2,8 +2,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
-#include "runtime/data_files.h"
-#include "runtime/files.h"
+#include "system/data_files.h"
+#include "system/files.h"
 #include "runtime/gui_pump.h"
 #include "runtime/offscreen.h"
 #include "runtime/runtime.h"

@@ -1,6 +1,6 @@
-#include "runtime/interrupt_notifier.h"
+#include "system/interrupt_notifier.h"
 
-#include "runtime/interrupts.h"
+#include "system/interrupts.h"
 
 #ifdef _WIN32
 #include <QWinEventNotifier>

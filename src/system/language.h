@@ -12,6 +12,11 @@
 
 namespace kelvaro::runtime {
 
+// Names and texts in our tables are UTF-8 string views; Qt wants QString.
+inline QString toQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 enum class Language { Chinese, English };
 
 // The context every marked text is translated in.

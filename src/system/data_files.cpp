@@ -1,4 +1,4 @@
-#include "runtime/data_files.h"
+#include "system/data_files.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "runtime/language.h"
+#include "system/language.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -7,8 +7,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "runtime/control_table.h"
-#include "runtime/texts.h"
+#include "system/texts.h"
 
 namespace kelvaro::runtime {
 namespace {

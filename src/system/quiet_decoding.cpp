@@ -1,4 +1,4 @@
-#include "runtime/quiet_decoding.h"
+#include "system/quiet_decoding.h"
 
 #include <fcntl.h>
 

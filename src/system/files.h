@@ -5,14 +5,17 @@
 
 #include <QFile>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <variant>
+#include <vector>
 
 #include "common/result.h"
-#include "runtime/bmp_codec.h"
 
 namespace kelvaro::runtime {
+
+using Bytes = std::vector<std::uint8_t>;
 
 enum class FileErrorCode {
   NotFound,

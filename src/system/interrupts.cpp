@@ -1,4 +1,4 @@
-#include "runtime/interrupts.h"
+#include "system/interrupts.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "runtime/console.h"
+#include "system/console.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX

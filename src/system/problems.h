@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "runtime/files.h"
+#include "system/files.h"
 
 namespace kelvaro::runtime {
 

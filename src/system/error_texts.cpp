@@ -1,12 +1,11 @@
-#include "runtime/error_texts.h"
+#include "system/error_texts.h"
 
 #include <QDir>
 #include <QStringList>
 #include <cstddef>
 
 #include "blp/pixels.h"
-#include "runtime/bmp_codec.h"
-#include "runtime/texts.h"
+#include "system/texts.h"
 
 namespace kelvaro::runtime {
 namespace {
@@ -192,7 +191,7 @@ QString words(FileErrorCode code, Language language) {
 
 QString words(ImportError code, Language language) {
   const QString text = lookUp(kImportWords, code, language);
-  if (code == ImportError::PictureTooLarge) return text.arg(kMaxPictureSide);
+  if (code == ImportError::PictureTooLarge) return text.arg(bitmap::kMaxSide);
   if (code == ImportError::UnsupportedBlp) return text.arg(blp::kMaxDimension);
   return text;
 }

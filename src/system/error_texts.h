@@ -10,9 +10,9 @@
 #include "bitmap/bitmap.h"
 #include "blp/blp_error.h"
 #include "blp/examine.h"
-#include "runtime/files.h"
-#include "runtime/language.h"
-#include "runtime/problems.h"
+#include "system/files.h"
+#include "system/language.h"
+#include "system/problems.h"
 
 namespace kelvaro::runtime {
 

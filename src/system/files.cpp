@@ -1,4 +1,4 @@
-#include "runtime/files.h"
+#include "system/files.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,0 +1,27 @@
+// One icon to the bytes of its BLP file, in memory: our encoder is a library,
+// so no picture file is written on the way.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "bitmap/bitmap.h"
+#include "common/result.h"
+#include "system/problems.h"
+
+namespace kelvaro::output {
+
+struct EncodeSettings {
+  int quality = 85;                      // 0..100
+  std::optional<std::int64_t> maxBytes;  // the largest file allowed; none: no limit
+};
+
+// Rule: the icon at the quality asked; with a budget, the highest quality up
+// to that one whose file fits (blp::fitToBudget); a picture that does not fit
+// even at quality 0 fails with OverBudget (its smallest size and the budget
+// named) and gives no bytes.
+Result<std::vector<std::uint8_t>, runtime::ExportError> encodeIcon(
+    const bitmap::BitmapBytes& picture, const EncodeSettings& settings);
+
+}  // namespace kelvaro::output

@@ -1,0 +1,109 @@
+#include "output/folder_export.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "system/files.h"
+
+namespace kelvaro::output {
+namespace {
+
+void recordFailure(ExportReport& report, const icons::Icon& icon, const QString& file,
+                   ExportError error) {
+  report.failures.push_back(KindFailure{icon.kind->slot, file, std::move(error)});
+}
+
+// Rule: a layout's subfolders are made inside the staging folder, as the
+// kinds that go there are written, so they move into place with the rest.
+Result<runtime::Done, ExportError> makeSubfolderOf(const QString& target) {
+  const QString folder = QFileInfo(target).path();
+  if (QDir().mkpath(folder)) return runtime::Done{};
+  return fail(ExportError{ExportErrorCode::FolderNotMade,
+                          runtime::FileError{runtime::FileErrorCode::WriteFailed, {}}, 0, folder});
+}
+
+// One kind: encoded in memory, written under a temporary name in the staging
+// folder (or its layout's subfolder) and renamed into place, never over
+// anything.
+Result<runtime::Done, ExportError> writeIcon(const icons::Icon& icon, const QString& target,
+                                             const EncodeSettings& settings) {
+  auto blp = encodeIcon(icon.picture, settings);
+  if (!blp) return fail(blp.error());
+  auto folder = makeSubfolderOf(target);
+  if (!folder) return fail(folder.error());
+  auto written = runtime::writeFileSafely(target, *blp, /*replace=*/false);
+  if (!written)
+    return fail(ExportError{ExportErrorCode::BlpNotWritten, written.error(), 0, target});
+  return runtime::Done{};
+}
+
+// Removes the staging folder, with whatever the job wrote into it, unless
+// the job moved it into place: stopped, failed or thrown through alike.
+class StagingGuard {
+ public:
+  explicit StagingGuard(FolderNames& names) : names_(names) {}
+  StagingGuard(const StagingGuard&) = delete;
+  StagingGuard& operator=(const StagingGuard&) = delete;
+  ~StagingGuard() {
+    if (names_.stagingFolder.isEmpty()) return;
+    QDir(names_.stagingFolder).removeRecursively();
+    names_.stagingFolder.clear();
+  }
+
+ private:
+  FolderNames& names_;
+};
+
+// Rule: the kinds written go into place together, or not at all. A stopped
+// job keeps nothing, nor does one that wrote none of the kinds asked for; a
+// folder that cannot be moved into place turns its written kinds into
+// failures (the guard then removes it).
+void finishOutputFolder(FolderNames& names, bool askedForKinds, ExportReport& report) {
+  if (names.stagingFolder.isEmpty()) return;
+  if (report.stopped || (askedForKinds && report.written.isEmpty())) {
+    report.written.clear();
+    return;
+  }
+  auto published = publishOutputFolder(names);
+  if (published) {
+    report.outputFolder = names.outputFolder;
+    return;
+  }
+  report.folderError = published.error();
+  for (const QString& file : std::as_const(report.written))
+    report.failures.push_back(KindFailure{0, file, published.error()});
+  report.written.clear();
+}
+
+}  // namespace
+
+void exportIcons(std::span<const icons::Icon> icons, FolderNames& names,
+                 const ExportSettings& settings, const QDateTime& now,
+                 const StopCheck& stopRequested, ExportReport& report) {
+  const StagingGuard staging(names);
+  auto folder = makeStagingFolder(names, now);
+  if (!folder) {
+    report.folderError = folder.error();
+    for (const icons::Icon& icon : icons)
+      recordFailure(report, icon, kindFilePath(*icon.kind, names.baseName, settings.layout),
+                    folder.error());
+    return;
+  }
+  for (const icons::Icon& icon : icons) {
+    if (stopRequested && stopRequested()) {
+      report.stopped = true;
+      break;
+    }
+    const QString file = kindFilePath(*icon.kind, names.baseName, settings.layout);
+    auto written = writeIcon(icon, names.stagingFolder + file, settings.encode);
+    if (written) {
+      report.written << file;
+    } else {
+      recordFailure(report, icon, file, written.error());
+    }
+  }
+  finishOutputFolder(names, !icons.empty(), report);
+  names.folderMade = 0;
+}
+
+}  // namespace kelvaro::output
