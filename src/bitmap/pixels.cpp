@@ -167,6 +167,7 @@ Pixels filledPixels(int width, int height, std::uint8_t b, std::uint8_t g, std::
 void flattenOverBlack(Pixels& picture) {
   for (std::size_t i = 0; i + kChannels <= picture.bgra.size(); i += kChannels) {
     const std::uint8_t alpha = picture.bgra[i + 3];
+    if (alpha == 255) continue;  // c * 255 / 255 = c: an opaque pixel stays
     for (std::size_t c = 0; c < 3; ++c) {
       picture.bgra[i + c] = multiplyByte(picture.bgra[i + c], alpha);
     }
