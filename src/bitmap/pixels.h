@@ -40,12 +40,16 @@ void flattenOverBlack(Pixels& picture);
 // enlarging, it is the bilinear blend of the four source pixels around its
 // centre (edges repeated). Each side is resampled on its own, so a side kept
 // at its own size keeps its pixels exactly. Alpha is resampled like the
-// colours. Integer arithmetic only: equal inputs give equal bytes on every
-// platform. An empty source or a side below 1 gives an empty picture.
+// colours. Integer arithmetic only, each byte the exact weighted mean rounded
+// half up: equal inputs give equal bytes on every platform. An empty source, a
+// source whose bytes do not fill its sides, or a side below 1 or over kMaxSide
+// gives an empty picture.
 Pixels resample(const Pixels& source, int width, int height);
 
 // The picture as BitmapBytes: 24-bit, bottom-up, rows padded to 4 bytes,
-// alpha dropped (flatten first to lay it over black).
+// alpha dropped (flatten first to lay it over black). An empty picture gives
+// the bare 54-byte header; one whose bytes do not fill its sides, or with a
+// side over kMaxSide, gives no bytes at all.
 BitmapBytes toBitmapBytes(const Pixels& picture);
 
 // A sound 24-bit picture (checkRows) as Pixels, alpha 255.
