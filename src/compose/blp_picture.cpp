@@ -46,8 +46,8 @@ Result<LevelZero, ImportError> checkHeader(std::span<const std::uint8_t> head, q
   const std::uint32_t width = layout::readU32(head, layout::kWidth);
   const std::uint32_t height = layout::readU32(head, layout::kHeight);
   if (width == 0 || height == 0) return fail(ImportError::BadHeader);
-  if (width > std::uint32_t(runtime::kMaxPictureSide) ||
-      height > std::uint32_t(runtime::kMaxPictureSide))
+  if (width > std::uint32_t(bitmap::kMaxSide) ||
+      height > std::uint32_t(bitmap::kMaxSide))
     return fail(ImportError::PictureTooLarge);
   if (!blp::validDimensions(width, height)) return fail(ImportError::UnsupportedBlp);
 
