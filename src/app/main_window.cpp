@@ -345,7 +345,7 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
 
 // One encode per preview canvas, a fraction of a millisecond each at 64 by 64.
 void MainWindow::measureSizes() {
-  sizes_ = exporting::measurePreviews(rt_, exporting::builtInConverter());
+  sizes_ = exporting::measurePreviews(rt_);
   showSizeTips();
 }
 

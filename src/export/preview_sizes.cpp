@@ -20,6 +20,17 @@ QString groupedDigits(qint64 value) {
   return locale.toString(value);
 }
 
+std::vector<const variants::IconVariant*> firstVariantOfEachCanvas() {
+  std::vector<const variants::IconVariant*> first;
+  std::vector<runtime::ControlId> seen;
+  for (const variants::IconVariant& kind : variants::catalogue()) {
+    if (std::find(seen.begin(), seen.end(), kind.previewCanvas) != seen.end()) continue;
+    seen.push_back(kind.previewCanvas);
+    first.push_back(&kind);
+  }
+  return first;
+}
+
 std::vector<runtime::ControlId> previewCanvases() {
   std::vector<runtime::ControlId> canvases;
   for (const variants::IconVariant& kind : variants::catalogue()) {
@@ -72,17 +83,19 @@ QString totalTip(runtime::Runtime& rt, const PreviewSizes& sizes) {
 
 }  // namespace
 
-PreviewSizes measurePreviews(runtime::Runtime& rt, const Converter& converter) {
+PreviewSizes measurePreviews(runtime::Runtime& rt, const Encoder& encoder) {
   PreviewSizes sizes;
   sizes.built = rt.state().previewsBuilt;
   sizes.quality = rt.board().text(controls::kQualityBox);
   if (!sizes.built) return sizes;
   const auto quality = qualityFromBox(rt);
-  for (runtime::ControlId canvas : previewCanvases()) {
-    CanvasSize size{canvas, std::nullopt};
-    if (quality) {
-      const auto bytes = blpFileSize(converter, rt.snapshotCanvas(canvas), *quality);
-      if (bytes) size.bytes = *bytes;
+  const std::vector<icons::Icon>& built = rt.state().icons;
+  for (const variants::IconVariant* variant : firstVariantOfEachCanvas()) {
+    CanvasSize size{variant->previewCanvas, std::nullopt};
+    const auto slot = static_cast<std::size_t>(variant->slot);
+    if (quality && slot <= built.size()) {
+      const auto file = output::encodeIcon(built[slot - 1].picture, {*quality, {}, encoder});
+      if (file) size.bytes = static_cast<std::int32_t>(file->size());
     }
     sizes.canvases.push_back(size);
   }

@@ -1,8 +1,7 @@
 // The sizes the export's BLP files will have, for the tooltips of the preview
-// canvases and of the quality box. Each preview canvas's snapshot goes
-// through the converter's sizing call at the quality box's quality, as the
-// export does it, so a tooltip's size is the size of the file an export
-// writes now.
+// canvases and of the quality box. Each preview canvas's icon is encoded at
+// the quality box's quality, as the export does it, so a tooltip's size is
+// the size of the file an export writes now.
 #pragma once
 
 #include <QString>
@@ -27,9 +26,9 @@ struct PreviewSizes {
   std::vector<CanvasSize> canvases;
 };
 
-// Encodes each preview canvas once (kinds that share a canvas share its
-// file's size). Before the first build it measures nothing.
-PreviewSizes measurePreviews(runtime::Runtime& rt, const Converter& converter);
+// Encodes each preview canvas's icon once (kinds that share a canvas share
+// its file's size). Before the first build it measures nothing.
+PreviewSizes measurePreviews(runtime::Runtime& rt, const Encoder& encoder = {});
 
 struct SizeTip {
   runtime::ControlId control;

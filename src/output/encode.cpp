@@ -23,11 +23,16 @@ Result<std::vector<std::uint8_t>, ExportError> encodeAt(const bitmap::BitmapByte
 
 }  // namespace
 
+Encoder builtInEncoder() {
+  return encodeAt;
+}
+
 Result<std::vector<std::uint8_t>, ExportError> encodeIcon(const bitmap::BitmapBytes& picture,
                                                           const EncodeSettings& settings) {
-  if (!settings.maxBytes) return encodeAt(picture, settings.quality);
+  const Encoder encode = settings.encoder ? settings.encoder : builtInEncoder();
+  if (!settings.maxBytes) return encode(picture, settings.quality);
   const std::int64_t budget = std::max<std::int64_t>(*settings.maxBytes, 0);
-  auto fit = blp::fitToBudget([&](int q) { return encodeAt(picture, q); }, settings.quality,
+  auto fit = blp::fitToBudget([&](int q) { return encode(picture, q); }, settings.quality,
                               static_cast<std::size_t>(budget));
   if (!fit) return fail(fit.error());
   if (!fit->quality) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -12,9 +13,18 @@
 
 namespace kelvaro::output {
 
+// One picture at one quality to a BLP file's bytes.
+using Encoder = std::function<Result<std::vector<std::uint8_t>, runtime::ExportError>(
+    const bitmap::BitmapBytes& picture, int quality)>;
+
+// Our BLP encoder (blp::convertBmpToBlp); its failures are ConverterFailed
+// with the negated blp::BlpError, as the converter library reports them.
+Encoder builtInEncoder();
+
 struct EncodeSettings {
   int quality = 85;                      // 0..100
   std::optional<std::int64_t> maxBytes;  // the largest file allowed; none: no limit
+  Encoder encoder;                       // empty: builtInEncoder()
 };
 
 // Rule: the icon at the quality asked; with a budget, the highest quality up

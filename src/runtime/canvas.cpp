@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <cmath>
 
+#include "icons/compose.h"
+
 namespace kelvaro::runtime {
 
 Canvas::Canvas(QSize size, QColor background, Placement placement)
@@ -66,24 +68,7 @@ void drawOnLayer(Canvas& canvas, const QImage& picture, QRect target,
 }
 
 int gradientValue(int direction, int x, int y, int width, int height) {
-  auto ratio = [](int num, int den) { return den <= 0 ? 0.0 : double(num) / den; };
-  double t = 0.0;
-  switch ((direction - 1) % 4) {
-    case 0:
-      t = ratio(y, height - 1);
-      break;
-    case 1:
-      t = ratio(x, width - 1);
-      break;
-    case 2:
-      t = ratio(x + y, width + height - 2);
-      break;
-    default:
-      t = ratio((width - 1 - x) + y, width + height - 2);
-      break;
-  }
-  if (direction >= 5) t = 1.0 - t;
-  return static_cast<int>(std::lround(255.0 * t));
+  return icons::gradientValue(direction, x, y, width, height);
 }
 
 void fillGradientOnLayer(Canvas& canvas, QRect area, int direction, QRgb from, QRgb to) {

@@ -1,8 +1,6 @@
-// The 28 icon kinds: one constant table that the preview builder, the export,
-// the command line and the tests all read. A row says where a kind is shown,
-// what selects it for export, its name on the command line, how its preview
-// is drawn and the game's folder for it; adding a kind means one row and its
-// art.
+// The window's side of the icon kinds (icons/catalogue.h): the preview canvas
+// that shows each kind and what selects it for export. Everything else about
+// a kind (names, drawing, art, game folder) is the pipeline's row.
 #pragma once
 
 #include <QString>
@@ -11,35 +9,20 @@
 #include <string_view>
 #include <vector>
 
+#include "icons/catalogue.h"
 #include "runtime/runtime.h"
 
 namespace kelvaro::variants {
 
-inline constexpr int kKindCount = 28;
-
-enum class Drawing {
-  Frame,        // the working picture, then the frame drawn over it
-  ShrunkFrame,  // the whole working picture shrunk into 55 by 55, then the frame
-  Mask,         // the source canvas's look multiplied by the mask canvas's look
-};
+inline constexpr int kKindCount = static_cast<int>(icons::kKindCount);
 
 struct IconVariant {
-  int slot;  // 1..28: export order and index of the slot tables
-  std::string_view prefix;
-  std::string_view suffix;
+  int slot;  // 1..28: the pipeline's row and index of the slot tables
   runtime::ControlId previewCanvas;
   std::optional<runtime::ControlId> checkBox;  // selector: a check box, or none for a level flag
   int levelFlag;                               // selector: level flag 1..20, or 0 for a check box
-  std::string_view kindKey;                    // its name on the command line (--kinds)
-  // Previews are built in ascending steps, later steps reading canvases that
-  // earlier ones wrote; kinds sharing a preview canvas draw it once.
-  int buildStep;
-  Drawing drawing;
-  runtime::ControlId art;     // Frame, ShrunkFrame: the frame; Mask: the mask canvas
-  runtime::ControlId source;  // Mask: the canvas darkened; frames: the working canvas
-  // Where the game looks for this kind, relative to the output folder; ends with '/'.
-  std::string_view gameFolder;
 
+  const icons::IconKind& kind() const { return icons::kCatalogue[static_cast<std::size_t>(slot - 1)]; }
   // prefix + baseName + suffix.
   QString stem(const QString& baseName) const;
   // Reads the check box or the level flag now; keeps no copy.
@@ -49,15 +32,12 @@ struct IconVariant {
 std::span<const IconVariant> catalogue();
 const IconVariant& variantBySlot(int slot);
 
-// The preview picture files of the command line: the kind's name without a
-// base name ("BTN", "DISBTNON", "BTNLV3"), one per preview canvas.
+// The preview picture files of the command line and the kinds' names in the
+// tooltips: the kind's stem without a base name ("BTN", "DISBTNON", "BTNLV3").
 QString previewName(const IconVariant& variant);
 
-// The kinds' names on the command line, in catalogue order, each once.
-std::vector<std::string_view> kindKeys();
-
-// The level kinds are selected all together: the auxiliary area's switch and
-// the command line's "levels" turn their twenty flags on or off.
+// The level kinds are selected all together: the auxiliary area's switch
+// turns their twenty flags on or off.
 void selectLevelKinds(runtime::Runtime& rt, bool selected);
 
 }  // namespace kelvaro::variants

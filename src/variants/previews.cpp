@@ -1,95 +1,42 @@
 #include "variants/previews.h"
 
-#include <algorithm>
+#include <functional>
 #include <set>
-#include <vector>
 
-#include "bitmap/ops.h"
+#include "icons/icon_builder.h"
 #include "runtime/gui_pump.h"
 #include "variants/catalogue.h"
 
 namespace kelvaro::variants {
 namespace {
 
-using runtime::Bytes;
-using runtime::ControlId;
-using runtime::Runtime;
+// Byte loops the build runs, each over a 64 by 64 picture: the two masks of
+// the check box kinds and the ten disabled level icons.
+constexpr std::size_t kPumpedBytes = 12 * 64 * 64 * 3;
 
-// Frames mark their opening with pure white, which is not drawn.
-void drawFrame(Runtime& rt, ControlId canvas, ControlId frame) {
-  const int handle = rt.loadPicture(rt.board().picture(frame));
-  rt.clearCanvas(canvas);
-  rt.drawPicture(canvas, handle, 0, 0, 64, 64, -runtime::colourValue(255, 255, 255));
-  rt.unloadPicture(handle);
-}
-
-// The working picture, as it is now, with a frame drawn over it.
-void framePreview(Runtime& rt, const IconVariant& kind) {
-  rt.board().setPicture(kind.previewCanvas, rt.board().picture(kind.source));
-  drawFrame(rt, kind.previewCanvas, kind.art);
-}
-
-// The whole working picture shrunk into the top-left 55 by 55 of the shrunk
-// canvas, which the INFOCARD and TYPE previews then frame.
-void shrinkWorkingPicture(Runtime& rt) {
-  rt.board().setPicture(controls::kShrinkSourceCanvas,
-                        rt.board().picture(controls::kWorkingCanvas));
-  const int shrink = rt.loadPicture(rt.board().picture(controls::kShrinkSourceCanvas));
-  rt.clearCanvas(controls::kShrunkCanvas);
-  rt.drawPicture(controls::kShrunkCanvas, shrink, 0, 0, 55, 55);
-  rt.unloadPicture(shrink);
-}
-
-void shrunkFramePreview(Runtime& rt, const IconVariant& kind) {
-  rt.board().setPicture(kind.previewCanvas,
-                        rt.snapshotCanvas(controls::kShrunkCanvas, QSize(64, 64)));
-  drawFrame(rt, kind.previewCanvas, kind.art);
-}
-
-// Both snapshots are taken before the byte loop, which may let other
-// handlers run; the canvas is written only after it returns.
-void maskPreview(Runtime& rt, const IconVariant& kind) {
-  const Bytes picture = rt.snapshotCanvas(kind.source);
-  const Bytes maskBytes = rt.snapshotCanvas(kind.art);
-  runtime::GuiPump pump(rt.services(), picture.size() > bitmap::kHeaderSize
-                                           ? picture.size() - bitmap::kHeaderSize
-                                           : 0);
-  bitmap::OpResult result = bitmap::multiplyByMask(picture, maskBytes, pump);
-  if (result) rt.board().setPicture(kind.previewCanvas, std::move(result).value());
-}
-
-// The catalogue in build order; slot order within a step.
-std::vector<const IconVariant*> buildOrder() {
-  std::vector<const IconVariant*> order;
-  for (const IconVariant& kind : catalogue()) order.push_back(&kind);
-  std::stable_sort(order.begin(), order.end(), [](const IconVariant* a, const IconVariant* b) {
-    return a->buildStep < b->buildStep;
-  });
-  return order;
+// Each preview canvas shows the icon of the first kind it stands for; its
+// drawing layer, which earlier builds drew frames on, is cleared.
+void showIcons(runtime::Runtime& rt, const std::vector<icons::Icon>& built) {
+  std::set<runtime::ControlId> shown;
+  for (const IconVariant& variant : catalogue()) {
+    if (!shown.insert(variant.previewCanvas).second) continue;
+    rt.clearCanvas(variant.previewCanvas);
+    rt.board().setPicture(variant.previewCanvas,
+                          built[static_cast<std::size_t>(variant.slot - 1)].picture);
+  }
 }
 
 }  // namespace
 
-void buildPreviews(Runtime& rt) {
-  static const std::vector<const IconVariant*> kOrder = buildOrder();
-  std::set<ControlId> drawn;
-  bool shrunk = false;
-  for (const IconVariant* kind : kOrder) {
-    if (!drawn.insert(kind->previewCanvas).second) continue;
-    switch (kind->drawing) {
-      case Drawing::Frame:
-        framePreview(rt, *kind);
-        break;
-      case Drawing::ShrunkFrame:
-        // Once per build: every shrunk kind frames the same shrunk picture.
-        if (!std::exchange(shrunk, true)) shrinkWorkingPicture(rt);
-        shrunkFramePreview(rt, *kind);
-        break;
-      case Drawing::Mask:
-        maskPreview(rt, *kind);
-        break;
-    }
-  }
+// The working picture is copied before the build, which lets other handlers
+// run; the canvases and the state take the icons only after it returned.
+void buildPreviews(runtime::Runtime& rt) {
+  const bitmap::BitmapBytes working = rt.board().picture(controls::kWorkingCanvas);
+  runtime::GuiPump pump(rt.services(), kPumpedBytes);
+  auto built = icons::buildIcons(working, [&pump] { pump(); });
+  if (!built) return;
+  showIcons(rt, *built);
+  rt.state().icons = std::move(built).value();
   rt.state().previewsBuilt = true;
 }
 
