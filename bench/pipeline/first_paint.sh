@@ -24,12 +24,14 @@ if [ "$platform" = offscreen ]; then
 else
   display="xvfb-run -a"
 fi
+# shellcheck disable=SC2086 # the priority and display are command words
 $priority $display hyperfine -N --style none --warmup 2 --runs "$runs" \
   --export-json "$work/paint.json" \
   -n ours "$app --exit-after-first-paint" -n floor "$floor" >/dev/null 2>&1 || {
   echo "a window did not start (xvfb-run, or try KELVARO_PAINT_PLATFORM=offscreen)" >&2
   exit 1
 }
+# shellcheck disable=SC2046 # one figure a word
 set -- $(python3 "$here/figures.py" "$work/paint.json" median)
 printf 'first paint: ours %.1f ms, floor %.1f ms, ratio %.2f (wall, median of %s runs, %s, %s)\n' \
   "$(echo "$1 * 1000" | bc -l)" "$(echo "$2 * 1000" | bc -l)" "$(echo "$1 / $2" | bc -l)" \
