@@ -28,6 +28,12 @@ struct Trap {
   std::longjmp(trap->jump, 1);
 }
 
+// Rule: a warning (level -1) means corrupt data, so a damaged file is refused rather than
+// decoded padded.
+void refuseWarnings(j_common_ptr cinfo, int level) {
+  if (level < 0) leave(cinfo);
+}
+
 struct Compression {
   jpeg_compress_struct cinfo;
   Trap trap;
@@ -107,6 +113,7 @@ struct Decompression {
 int readHeader(Decompression* s) {
   s->cinfo.err = jpeg_std_error(&s->trap.mgr);
   s->trap.mgr.error_exit = leave;
+  s->trap.mgr.emit_message = refuseWarnings;
   if (setjmp(s->trap.jump)) {
     jpeg_destroy_decompress(&s->cinfo);
     return 1;
