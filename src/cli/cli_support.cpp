@@ -7,6 +7,7 @@
 
 #include "bitmap/bitmap.h"
 #include "system/error_texts.h"
+#include "icons/catalogue.h"
 #include "variants/catalogue.h"
 
 namespace kelvaro::cli {
@@ -147,7 +148,7 @@ QStringList adjustmentNames() {
 
 QStringList kindNames() {
   QStringList names;
-  for (std::string_view name : variants::kindKeys()) names << fromView(name);
+  for (std::string_view name : icons::kindKeys()) names << fromView(name);
   return names;
 }
 

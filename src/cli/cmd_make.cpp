@@ -31,6 +31,7 @@
 #include "compose/convert_image.h"
 #include "export/export_job.h"
 #include "export/output_layout.h"
+#include "output/folder_export.h"
 #include "system/error_texts.h"
 #include "system/interrupts.h"
 #include "variants/catalogue.h"
@@ -132,14 +133,14 @@ std::optional<MakeOptions> readOptions(const QCommandLineParser& parser, const C
   return options;
 }
 
-// Rule: every check box is ticked exactly when its kind was asked for; the
-// level flags are all on or all off, as the auxiliary switch sets them.
-void selectKinds(runtime::Runtime& rt, const QSet<QString>& kinds) {
-  for (const variants::IconVariant& kind : variants::catalogue()) {
-    if (kind.checkBox)
-      rt.board().setCheck(*kind.checkBox, kinds.contains(runtime::toQString(kind.kindKey)) ? 1 : 0);
+// Rule: the kinds asked for, in slot order, from the icons the build made.
+std::vector<icons::Icon> chosenIcons(const std::vector<icons::Icon>& built,
+                                     const QSet<QString>& kinds) {
+  std::vector<icons::Icon> chosen;
+  for (const icons::Icon& icon : built) {
+    if (kinds.contains(runtime::toQString(icon.kind->kindKey))) chosen.push_back(icon);
   }
-  variants::selectLevelKinds(rt, kinds.contains(QStringLiteral("levels")));
+  return chosen;
 }
 
 // Rule: a picture's base name is --name, else its file name without the last extension.
@@ -148,41 +149,42 @@ QString baseNameFor(const QString& picture, const MakeOptions& options) {
 }
 
 // "8 files", or "7 of 8 files" when some failed.
-QString madeCount(const exporting::ExportReport& report) {
+QString madeCount(const output::ExportReport& report) {
   const qsizetype all = report.written.size() + static_cast<qsizetype>(report.failures.size());
   const QString files = countOf(all, QStringLiteral("file"));
   return report.failures.empty() ? files
                                  : QStringLiteral("%1 of %2").arg(report.written.size()).arg(files);
 }
 
-// One picture through the GUI's handlers, exported with `converter` into a
-// new folder in `item.target`.
+// One picture made into icons, exported with `encoder` into a new folder in
+// `item.target`.
 ItemOutcome makeIcons(const WorkItem& item, const MakeOptions& options,
-                      const exporting::Converter& converter) {
+                      const output::Encoder& encoder) {
   const QString& picture = item.input;
   OffscreenSession session;
   PictureRecipe recipe = options.recipe;
   recipe.picture = picture;
   int exitCode = 0;
   if (!buildIcons(session, recipe, &exitCode)) return {};
-  runtime::Runtime& rt = session.rt;
-  selectKinds(rt, options.kinds);
-  session.board.setText(controls::kQualityBox, QString::number(options.quality));
-  rt.state().outputLayout = options.layout;
-  rt.state().maxFileBytes = options.maxBytes;
   // A subfolder of a tree is made only once there is something to put in it;
   // when it cannot be, the export says so.
   QDir().mkpath(item.target);
-  session.dialogs.push(QDir(item.target).filePath(baseNameFor(picture, options)));
-
-  const exporting::ExportReport report = exporting::runExportJob(rt, converter);
+  output::FolderNames names;
+  names.saveDirectory = QDir::fromNativeSeparators(item.target) + QLatin1Char('/');
+  names.baseName = baseNameFor(picture, options);
+  const output::ExportSettings settings{options.layout,
+                                        {options.quality, options.maxBytes, encoder}};
+  output::ExportReport report;
+  report.confirmed = true;
+  output::exportIcons(chosenIcons(session.rt.state().icons, options.kinds), names, settings,
+                      QDateTime::currentDateTime(), runtime::interrupts::stopRequested, report);
   constexpr auto kEnglish = runtime::Language::English;
   if (report.stopped) return {};
   if (report.folderError) {
     failWith("exporting", picture, runtime::describe(*report.folderError, kEnglish));
     return {};
   }
-  for (const exporting::KindFailure& failure : report.failures) {
+  for (const output::KindFailure& failure : report.failures) {
     failWith("writing", report.outputFolder + failure.fileName,
              runtime::describe(failure.error, kEnglish));
   }
@@ -194,10 +196,12 @@ ItemOutcome makeIcons(const WorkItem& item, const MakeOptions& options,
 }
 
 // A worker told to die on a picture (worker_pool.h) dies in the middle of
-// its export, once its staging folder and temporaries exist.
-exporting::Converter workerConverter(const QString& picture) {
-  if (!toldToDieOn(picture)) return exporting::builtInConverter();
-  return [](auto...) -> std::int32_t { dieAsACrashWould(); };
+// its export, once its staging folder exists.
+output::Encoder workerEncoder(const QString& picture) {
+  if (!toldToDieOn(picture)) return output::builtInEncoder();
+  return [](const bitmap::BitmapBytes&, int) -> Result<std::vector<std::uint8_t>, runtime::ExportError> {
+    dieAsACrashWould();
+  };
 }
 
 // Each picture goes in its folder's place below DIR.
@@ -227,7 +231,7 @@ std::optional<QList<WorkItem>> findPictures(const QStringList& given, const Make
 // where that picture's folder was being made.
 CleanUpAfter stagingCleanUp(const QString& outputDir) {
   return [outputDir](qint64 pid, const WorkItem* inProgress) {
-    exporting::removeStagingFoldersOf(inProgress ? inProgress->target : outputDir, pid);
+    output::removeStagingFoldersOf(inProgress ? inProgress->target : outputDir, pid);
   };
 }
 
@@ -287,7 +291,7 @@ int runMake(const Command& command, const QStringList& args) {
   QThreadPool::globalInstance()->setMaxThreadCount(1);
   if (options->worker) {
     return serveAsWorker([&options](const WorkItem& item) {
-      return makeIcons(item, *options, workerConverter(item.input));
+      return makeIcons(item, *options, workerEncoder(item.input));
     });
   }
   const QStringList given = parser.positionalArguments();
@@ -296,7 +300,7 @@ int runMake(const Command& command, const QStringList& args) {
                       workerArgumentsFor(command, parser), stagingCleanUp(options->outputDir), 2};
   const auto find = [&](int* code) { return findPictures(given, *options, command, code); };
   return runWork(plan, find, [&options](const WorkItem& item) {
-    return makeIcons(item, *options, exporting::builtInConverter());
+    return makeIcons(item, *options, output::builtInEncoder());
   });
 }
 
