@@ -73,7 +73,7 @@ void BM_ExportAll28(benchmark::State& state) {
   for (auto _ : state) {
     b.dialogs.push(b.folder.filePath("icon"));
     const exporting::ExportReport report =
-        exporting::runExportJob(b.rt, exporting::builtInConverter());
+        exporting::runExportJob(b.rt);
     if (report.written.size() != 28) state.SkipWithError("export incomplete");
     state.PauseTiming();
     QDir(report.outputFolder).removeRecursively();
@@ -83,8 +83,7 @@ void BM_ExportAll28(benchmark::State& state) {
 BENCHMARK(BM_ExportAll28)->Unit(benchmark::kMillisecond);
 
 // The same export with a budget of two thirds of the smallest kind's file at quality 85, so
-// every kind is searched for the quality that fits; "encodes/kind" counts the converter's
-// sizing calls, each of which encodes.
+// every kind is searched for the quality that fits; "encodes/kind" counts the encodes.
 void BM_ExportAll28WithinBudget(benchmark::State& state) {
   BuiltBoard& b = builtBoard();
   std::size_t smallest = std::numeric_limits<std::size_t>::max();
@@ -96,12 +95,10 @@ void BM_ExportAll28WithinBudget(benchmark::State& state) {
   const std::size_t budget = smallest * 2 / 3;
   b.rt.state().maxFileBytes = std::int64_t(budget);
   std::int64_t sizings = 0;
-  const exporting::Converter real = exporting::builtInConverter();
-  const exporting::Converter counting = [&sizings, real](std::int32_t mode, const std::uint8_t* src,
-                                                         std::int32_t len, std::uint8_t* dst,
-                                                         std::int32_t reserved, std::int32_t q) {
-    if (dst == nullptr) ++sizings;
-    return real(mode, src, len, dst, reserved, q);
+  const exporting::Encoder real = output::builtInEncoder();
+  const exporting::Encoder counting = [&sizings, real](const bitmap::BitmapBytes& picture, int q) {
+    ++sizings;
+    return real(picture, q);
   };
   for (auto _ : state) {
     b.dialogs.push(b.folder.filePath("icon"));

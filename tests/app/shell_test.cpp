@@ -194,7 +194,7 @@ class ShellTest : public QObject {
     auto& window = shell.mainWindow();
     auto& rt = shell.runtime();
     auto tipsShown = [&] {
-      const auto sizes = exporting::measurePreviews(rt, exporting::builtInConverter());
+      const auto sizes = exporting::measurePreviews(rt);
       for (const exporting::SizeTip& tip : exporting::sizeTips(rt, sizes)) {
         if (window.control(tip.control)->toolTip() != tip.text) {
           qWarning() << window.control(tip.control)->toolTip() << "instead of" << tip.text;

@@ -135,7 +135,7 @@ double psnrAgainstPreview(Session& s, const variants::IconVariant& kind,
   return blp::testing::psnr(full.bgra, preview->bgra);
 }
 
-using ConverterFactory = std::function<exporting::Converter(Session&)>;
+using EncoderFactory = std::function<exporting::Encoder(Session&)>;
 
 // A settings store that lives as long as the test, never the user's.
 class MemorySettings final : public runtime::Settings {
@@ -175,7 +175,7 @@ QStringList gameLayoutFiles() {
 std::map<runtime::ControlId, QString> tipsByControl(runtime::Runtime& rt) {
   std::map<runtime::ControlId, QString> tips;
   for (const exporting::SizeTip& tip :
-       exporting::sizeTips(rt, exporting::measurePreviews(rt, exporting::builtInConverter())))
+       exporting::sizeTips(rt, exporting::measurePreviews(rt)))
     tips[tip.control] = tip.text;
   return tips;
 }
@@ -189,7 +189,7 @@ qint64 groupedNumber(const QString& text) {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(ConverterFactory)
+Q_DECLARE_METATYPE(EncoderFactory)
 
 class ExportJobTest : public QObject {
   Q_OBJECT
@@ -292,16 +292,6 @@ void ExportJobTest::writesSelectedKinds() {
   const runtime::ProgramState& state = s.rt.state();
   for (int slot = 1; slot <= 28; ++slot)
     QCOMPARE(state.slotTables.selected[runtime::SlotTables::index(slot)], 0);
-  for (int slot : slotList) {
-    const QString tempPath = state.slotTables.tempPath[runtime::SlotTables::index(slot)];
-    QVERIFY2(!tempPath.startsWith(chosen.path()),
-             qPrintable(tempPath));  // private, not the user's folder
-    QVERIFY(!QFileInfo::exists(tempPath));
-  }
-  if (!slotList.isEmpty()) {
-    QCOMPARE(s.board.text(controls::kNameCarrierBox),
-             variants::variantBySlot(slotList.back()).stem(baseName) + ".bmp");
-  }
   QCOMPARE(state.exportState.folderMade, 0);
   QCOMPARE(state.exportState.outputFolder, chosen.path() + "/" + folderName + "/");
   QCOMPARE(s.board.text(controls::kNameBox), baseName);
@@ -360,7 +350,7 @@ void ExportJobTest::cancelCreatesNothing() {
   const QStringList before = treeOf(pictures_.path());
 
   const exporting::ExportReport report =
-      exporting::runExportJob(s.rt, exporting::builtInConverter());
+      exporting::runExportJob(s.rt);
 
   QVERIFY(!report.confirmed);
   QCOMPARE(treeOf(pictures_.path()), before);
@@ -414,7 +404,7 @@ void ExportJobTest::stagingNeverEntersAnExistingFolder() {
   s.dialogs.push(chosen.path() + "/icon");
 
   const exporting::ExportReport report =
-      exporting::runExportJob(s.rt, exporting::builtInConverter());
+      exporting::runExportJob(s.rt);
 
   QVERIFY(report.complete());
   QCOMPARE(report.outputFolder, chosen.path() + "/icon_" + kTimeText + "/");
@@ -458,7 +448,7 @@ void ExportJobTest::stoppedMidwayLeavesNothing() {
   s.pump.stopAt(stopAtPump);
 
   const exporting::ExportReport report =
-      exporting::runExportJob(s.rt, exporting::builtInConverter());
+      exporting::runExportJob(s.rt);
 
   QVERIFY(report.stopped);
   QVERIFY(!report.complete());
@@ -474,7 +464,7 @@ void ExportJobTest::stoppedMidwayLeavesNothing() {
   // The next export, no longer asked to stop, runs as usual.
   runtime::interrupts::withdrawStopRequest();
   s.dialogs.push(chosen.path() + "/icon");
-  QVERIFY(exporting::runExportJob(s.rt, exporting::builtInConverter()).complete());
+  QVERIFY(exporting::runExportJob(s.rt).complete());
   QCOMPARE(QDir(chosen.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
            QStringList{"icon_" + kTimeText});
 }
@@ -514,42 +504,37 @@ void ExportJobTest::splitsSavePath() {
 }
 
 void ExportJobTest::converterFailureIsReportedAndTouchesNothing_data() {
-  QTest::addColumn<ConverterFactory>("converter");
+  QTest::addColumn<EncoderFactory>("encoder");
   QTest::addColumn<QString>("quality");
   QTest::addColumn<QStringList>("failed");
   QTest::addColumn<QString>("reason");
   const QString base = "icon";
   const QStringList all = expectedNames(slotRange(1, 8), base);
-  QTest::newRow("converter refuses every kind") << ConverterFactory([](Session&) {
-    return exporting::Converter([](auto...) { return std::int32_t{-6}; });
+  using EncodeResult = Result<std::vector<std::uint8_t>, runtime::ExportError>;
+  const auto failure = [](std::int32_t code) {
+    return EncodeResult(fail(runtime::ExportError{runtime::ExportErrorCode::ConverterFailed,
+                                                  std::nullopt, code, {}}));
+  };
+  QTest::newRow("encoder refuses every kind") << EncoderFactory([failure](Session&) {
+    return exporting::Encoder([failure](const bitmap::BitmapBytes&, int) { return failure(-6); });
   }) << "85" << all << "-6";
-  QTest::newRow("converter fails for the third kind only") << ConverterFactory([](Session&) {
+  QTest::newRow("encoder fails for the third kind only") << EncoderFactory([failure](Session&) {
     auto calls = std::make_shared<int>(0);
-    auto real = exporting::builtInConverter();
-    return exporting::Converter([calls, real](std::int32_t mode, const std::uint8_t* src,
-                                              std::int32_t len, std::uint8_t* dst,
-                                              std::int32_t reserved, std::int32_t q) {
-      if (dst == nullptr && ++*calls == 3) return std::int32_t{0};
-      return real(mode, src, len, dst, reserved, q);
+    const exporting::Encoder real = output::builtInEncoder();
+    return exporting::Encoder([calls, real, failure](const bitmap::BitmapBytes& picture, int q) {
+      if (++*calls == 3) return failure(0);
+      return real(picture, q);
     });
   }) << "85" << QStringList{"DISBTNicon.blp"} << "0";
-  QTest::newRow("filling call disagrees with the sizing call") << ConverterFactory([](Session&) {
-    auto real = exporting::builtInConverter();
-    return exporting::Converter([real](std::int32_t mode, const std::uint8_t* src, std::int32_t len,
-                                       std::uint8_t* dst, std::int32_t reserved, std::int32_t q) {
-      const std::int32_t size = real(mode, src, len, dst, reserved, q);
-      return dst == nullptr ? size : size - 1;
-    });
-  }) << "85" << all << "";
   QTest::newRow("quality box holds no number")
-      << ConverterFactory([](Session&) { return exporting::builtInConverter(); }) << "八十五" << all
+      << EncoderFactory([](Session&) { return exporting::Encoder(); }) << "八十五" << all
       << "八十五";
 }
 
 // A failing kind is named with its reason; the others stay written; no
 // temporary or half-written file is left; the user's files are untouched.
 void ExportJobTest::converterFailureIsReportedAndTouchesNothing() {
-  QFETCH(ConverterFactory, converter);
+  QFETCH(EncoderFactory, encoder);
   QFETCH(QString, quality);
   QFETCH(QStringList, failed);
   QFETCH(QString, reason);
@@ -562,7 +547,7 @@ void ExportJobTest::converterFailureIsReportedAndTouchesNothing() {
   writeAll(chosen.path() + "/BTNicon.bmp", mine);
   s.dialogs.push(chosen.path() + "/icon");
 
-  const exporting::ExportReport report = exporting::runExportJob(s.rt, converter(s));
+  const exporting::ExportReport report = exporting::runExportJob(s.rt, encoder(s));
 
   QCOMPARE(s.board.text(controls::kStatusBox), utf8(texts::kStatusExportFailed));
   QCOMPARE(s.messages.errors.size(), 1);
@@ -628,7 +613,7 @@ void ExportJobTest::unwritableFolderIsReportedAndTouchesNothing() {
   s.dialogs.push(chosen + "/icon");
 
   const exporting::ExportReport report =
-      exporting::runExportJob(s.rt, exporting::builtInConverter());
+      exporting::runExportJob(s.rt);
 
   QCOMPARE(s.board.text(controls::kStatusBox), utf8(texts::kStatusExportFailed));
   QCOMPARE(s.messages.errors.size(), 1);
@@ -666,7 +651,7 @@ void ExportJobTest::gameLayoutPutsEachKindWhereTheGameLooks() {
   s.rt.state().outputLayout = runtime::OutputLayout::Game;
   s.dialogs.push(game.path() + "/icon");
   const exporting::ExportReport report =
-      exporting::runExportJob(s.rt, exporting::builtInConverter());
+      exporting::runExportJob(s.rt);
 
   QVERIFY(report.complete());
   QStringList written = report.written;
@@ -682,7 +667,7 @@ void ExportJobTest::gameLayoutPutsEachKindWhereTheGameLooks() {
 
   s.rt.state().outputLayout = runtime::OutputLayout::Flat;
   s.dialogs.push(flat.path() + "/icon");
-  QVERIFY(exporting::runExportJob(s.rt, exporting::builtInConverter()).complete());
+  QVERIFY(exporting::runExportJob(s.rt).complete());
   for (const QString& file : gameLayoutFiles()) {
     const QByteArray bytes = readAll(game.path() + "/" + folderName + "/" + file);
     QVERIFY(!bytes.isEmpty());
@@ -743,7 +728,7 @@ void ExportJobTest::sizeTipsTellTheSizesAnExportWrites() {
     QTemporaryDir chosen;
     s.dialogs.push(chosen.path() + "/icon");
     const exporting::ExportReport report =
-        exporting::runExportJob(s.rt, exporting::builtInConverter());
+        exporting::runExportJob(s.rt);
     QVERIFY(report.complete());
     qint64 total = 0;
     for (const variants::IconVariant& kind : variants::catalogue()) {
@@ -789,6 +774,7 @@ void ExportJobTest::sizeBudgetPicksTheBestQualityEachKindAllows() {
   for (const variants::IconVariant& kind : variants::catalogue()) {
     if (!kind.isSelected(s.rt)) continue;
     snapshots[kind.stem("icon") + ".blp"] = s.rt.snapshotCanvas(kind.previewCanvas);
+    QCOMPARE(snapshots[kind.stem("icon") + ".blp"], s.rt.state().icons[std::size_t(kind.slot - 1)].picture);
     smallest.push_back(blp::convertBmpToBlp(snapshots[kind.stem("icon") + ".blp"], 0)->size());
   }
   std::sort(smallest.begin(), smallest.end());
@@ -796,12 +782,10 @@ void ExportJobTest::sizeBudgetPicksTheBestQualityEachKindAllows() {
   const std::size_t budget = (smallest.front() + smallest.back()) / 2;
   s.rt.state().maxFileBytes = static_cast<std::int64_t>(budget);
   auto sizings = std::make_shared<int>(0);
-  const exporting::Converter real = exporting::builtInConverter();
-  const exporting::Converter counting = [sizings, real](std::int32_t mode, const std::uint8_t* src,
-                                                        std::int32_t len, std::uint8_t* dst,
-                                                        std::int32_t reserved, std::int32_t q) {
-    if (dst == nullptr) ++*sizings;
-    return real(mode, src, len, dst, reserved, q);
+  const exporting::Encoder real = output::builtInEncoder();
+  const exporting::Encoder counting = [sizings, real](const bitmap::BitmapBytes& picture, int q) {
+    ++*sizings;
+    return real(picture, q);
   };
   QTemporaryDir chosen;
   s.dialogs.push(chosen.path() + "/icon");
