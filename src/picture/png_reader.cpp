@@ -101,8 +101,11 @@ void readFromSource(png_structp png, png_bytep data, png_size_t length) {
   }
 }
 
-// libpng jumps back to png_jmpbuf once this returns; nothing is printed.
-void quietError(png_structp, png_const_charp) {}
+// Jumps back to png_jmpbuf itself: libpng prints an error whose handler
+// returns before it jumps.
+[[noreturn]] void quietError(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
 void quietWarning(png_structp, png_const_charp) {}
 
 // Every picture becomes 8-bit blue, green, red, alpha: palettes, low bit

@@ -38,7 +38,9 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length) {
 }
 
 void flushNothing(png_structp) {}
-void quietError(png_structp, png_const_charp) {}
+[[noreturn]] void quietError(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
 void quietWarning(png_structp, png_const_charp) {}
 
 bool writePng(WriteState* s) {
