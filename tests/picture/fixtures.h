@@ -36,9 +36,7 @@ struct PngSpec {
 Bytes writePng(const PngSpec& spec);
 
 // A JPEG through libjpeg of `samples` (width * height * components, in `space`), quality
-// 95; `progressive`, `arithmetic` as named; `precisionByte` rewrites the frame header's
-// sample precision afterwards (libjpeg refuses a precision it does not read at that
-// header, before any data).
+// 95; `progressive`, `arithmetic` as named.
 struct JpegSpec {
   int width = 0;
   int height = 0;

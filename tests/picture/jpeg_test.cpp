@@ -155,6 +155,8 @@ TEST(JpegReader, NamesWhatItRefuses) {
   const Bytes sound = writeJpeg({16, 16, 3, 0, false, false, smoothRgb(16, 16)});
   const std::size_t frame = frameHeader(sound, 0xC0);
   ASSERT_GT(frame, 0u);
+  // libjpeg refuses a sample precision it does not read at the frame header,
+  // before any data: a rewritten precision byte is a 12-bit file to it.
   Bytes twelveBit = sound;
   twelveBit[frame + 2] = 12;
   Bytes lossless = sound;
