@@ -49,11 +49,13 @@ Result<Header, BlpError> checkHeader(std::span<const std::uint8_t> file) {
   return h;
 }
 
-// Rule: a level's chunk exists when its size is non-zero and must lie inside the file.
-Result<Chunk, BlpError> levelChunk(std::span<const std::uint8_t> file, int level) {
-  const std::size_t offset = layout::readU32(file, layout::kMipOffsets + 4 * level);
-  const std::size_t size = layout::readU32(file, layout::kMipSizes + 4 * level);
-  if (size != 0 && (offset > file.size() || size > file.size() - offset)) {
+// Rule: a level's chunk exists when its size is non-zero and must lie inside the file. Reads
+// the header alone, so `fileSize` may be that of a file not held whole.
+Result<Chunk, BlpError> levelChunk(std::span<const std::uint8_t> header, std::uint64_t fileSize,
+                                   int level) {
+  const std::size_t offset = layout::readU32(header, layout::kMipOffsets + 4 * level);
+  const std::size_t size = layout::readU32(header, layout::kMipSizes + 4 * level);
+  if (size != 0 && (offset > fileSize || size > fileSize - offset)) {
     return fail(BlpError::Truncated);
   }
   return Chunk{offset, size};
@@ -98,13 +100,23 @@ Result<Mip, BlpError> decodeJpegLevel(std::span<const std::uint8_t> file,
   return Mip{w, ht, std::move(*bgra)};
 }
 
-// Rule: JPEG content carries a u32 shared-header size at 156 and the header right after it.
+// Rule: JPEG content carries a u32 shared-header size at 156 and the header right after it,
+// inside the file.
+Result<std::size_t, BlpError> sharedJpegHeaderSize(std::span<const std::uint8_t> head,
+                                                   std::uint64_t fileSize) {
+  if (head.size() < layout::kJpegHeader || fileSize < layout::kJpegHeader) {
+    return fail(BlpError::Truncated);
+  }
+  const std::size_t size = layout::readU32(head, layout::kJpegHeaderSize);
+  if (size > fileSize - layout::kJpegHeader) return fail(BlpError::Truncated);
+  return size;
+}
+
 Result<std::span<const std::uint8_t>, BlpError> sharedJpegHeader(
     std::span<const std::uint8_t> file) {
-  if (file.size() < layout::kJpegHeader) return fail(BlpError::Truncated);
-  const std::size_t size = layout::readU32(file, layout::kJpegHeaderSize);
-  if (size > file.size() - layout::kJpegHeader) return fail(BlpError::Truncated);
-  return file.subspan(layout::kJpegHeader, size);
+  auto size = sharedJpegHeaderSize(file, file.size());
+  if (!size) return fail(size.error());
+  return file.subspan(layout::kJpegHeader, *size);
 }
 
 // What every level's decoding needs: the fixed header and, for JPEG content, the shared
@@ -142,7 +154,7 @@ Result<DecodedBlp, BlpError> decodeBlp(std::span<const std::uint8_t> file, int m
   const Header& h = prepared->header;
   DecodedBlp out{h.content, h.alphaBits, h.width, h.height, {}};
   for (int k = 0; k < std::min(h.levels, maxLevels); ++k) {
-    auto chunk = levelChunk(file, k);
+    auto chunk = levelChunk(file, file.size(), k);
     if (!chunk) return fail(chunk.error());
     if (chunk->size == 0) break;
     auto mip = decodeLevel(file, *prepared, *chunk, k);
@@ -153,13 +165,33 @@ Result<DecodedBlp, BlpError> decodeBlp(std::span<const std::uint8_t> file, int m
   return out;
 }
 
-Result<Mip, BlpError> decodeBlpLevel(std::span<const std::uint8_t> file, int level) {
-  auto prepared = prepare(file);
-  if (!prepared) return fail(prepared.error());
-  if (level < 0 || level >= prepared->header.levels) return fail(BlpError::BadHeader);
-  auto chunk = levelChunk(file, level);
+Result<LevelPlacement, BlpError> placeBlpLevel(std::span<const std::uint8_t> head,
+                                               std::uint64_t fileSize, int level) {
+  auto header = checkHeader(head);
+  if (!header) return fail(header.error());
+  std::uint64_t needed = layout::kPalette + layout::kPaletteBytes;
+  if (!isPaletted(*header)) {
+    auto shared = sharedJpegHeaderSize(head, fileSize);
+    if (!shared) return fail(shared.error());
+    needed = layout::kJpegHeader + *shared;
+  }
+  if (needed > fileSize) return fail(BlpError::Truncated);
+  if (level < 0 || level >= header->levels) return fail(BlpError::BadHeader);
+  auto chunk = levelChunk(head, fileSize, level);
   if (!chunk) return fail(chunk.error());
   if (chunk->size == 0) return fail(BlpError::BadHeader);
+  needed = std::max<std::uint64_t>(needed, chunk->offset + chunk->size);
+  return LevelPlacement{layout::mipSide(header->width, level),
+                        layout::mipSide(header->height, level), header->alphaBits,
+                        static_cast<std::size_t>(needed)};
+}
+
+Result<Mip, BlpError> decodeBlpLevel(std::span<const std::uint8_t> file, int level) {
+  auto placed = placeBlpLevel(file, file.size(), level);
+  if (!placed) return fail(placed.error());
+  auto prepared = prepare(file);
+  if (!prepared) return fail(prepared.error());
+  const auto chunk = levelChunk(file, file.size(), level);
   return decodeLevel(file, *prepared, *chunk, level);
 }
 

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "blp_test_support.h"
 #include "blp/blp_layout.h"
 #include "blp/encoder.h"
+#include "blp_test_support.h"
 
 namespace kelvaro::blp {
 namespace {
@@ -156,6 +156,29 @@ TEST(DecodeBlp, ReadsOtherContentValuesAsJpegLikeTheGame) {
   ASSERT_TRUE(d) << toString(d.error());
   EXPECT_EQ(d->content, 7u);
   EXPECT_EQ(d->mips.size(), 4u);
+}
+
+// A reader that streams a file reads the header and the first bytesNeeded
+// bytes: that prefix decodes the level exactly as the whole file does, and a
+// file that ends one byte before it is Truncated from the header alone.
+TEST(PlaceBlpLevel, NamesThePrefixALevelNeeds) {
+  const std::vector<std::vector<std::uint8_t>> files = {
+      palettedFile(8, 4, 4, true), *encodeBlp(testing::syntheticPhoto(16, 8, 4), 85)};
+  for (const auto& f : files) {
+    const std::span<const std::uint8_t> head(f.data(), layout::kJpegHeader);
+    for (int level : {0, 1}) {
+      const auto placed = placeBlpLevel(head, f.size(), level);
+      ASSERT_TRUE(placed) << toString(placed.error());
+      EXPECT_EQ(placed->width, layout::mipSide(f[12] | f[13] << 8, level));
+      const std::span<const std::uint8_t> prefix(f.data(), placed->bytesNeeded);
+      const auto fromPrefix = decodeBlpLevel(prefix, level);
+      const auto fromWhole = decodeBlpLevel(f, level);
+      ASSERT_TRUE(fromPrefix && fromWhole);
+      EXPECT_EQ(fromPrefix->bgra, fromWhole->bgra);
+      EXPECT_EQ(placeBlpLevel(head, placed->bytesNeeded - 1, level).error(), BlpError::Truncated);
+    }
+    EXPECT_EQ(placeBlpLevel(head.first(100), f.size(), 0).error(), BlpError::Truncated);
+  }
 }
 
 }  // namespace

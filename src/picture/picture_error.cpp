@@ -1,0 +1,41 @@
+#include "picture/picture_error.h"
+
+namespace kelvaro::picture {
+
+std::string_view englishWords(PictureError error) {
+  switch (error) {
+    case PictureError::CannotOpen:
+      return "cannot open the file";
+    case PictureError::ReadFailed:
+      return "cannot read the file";
+    case PictureError::EmptyFile:
+      return "the file is empty";
+    case PictureError::UnknownFormat:
+      return "not a BMP, JPEG, PNG, TGA or BLP picture";
+    case PictureError::BadHeader:
+      return "damaged header";
+    case PictureError::Truncated:
+      return "truncated data";
+    case PictureError::Corrupt:
+      return "corrupt picture data";
+    case PictureError::TooLarge:
+      return "picture over 16384 pixels on a side";
+    case PictureError::NeedsTooMuchMemory:
+      return "picture needs too much memory to decode";
+    case PictureError::Jpeg12Bit:
+      return "12-bit JPEG is not supported";
+    case PictureError::JpegProcess:
+      return "lossless and hierarchical JPEG are not supported";
+    case PictureError::BlpVersion:
+      return "only BLP1 textures are supported";
+    case PictureError::BlpSides:
+      return "BLP texture sides must be 1 to 4096 pixels";
+    case PictureError::TgaColourMapStart:
+      return "TGA colour map not starting at entry 0 is not supported";
+    case PictureError::EncodeFailed:
+      return "cannot encode the picture";
+  }
+  return "unknown error";
+}
+
+}  // namespace kelvaro::picture

@@ -1,0 +1,29 @@
+// The one error enum of the picture library and its short English reasons.
+#pragma once
+
+#include <string_view>
+
+namespace kelvaro::picture {
+
+enum class PictureError {
+  CannotOpen = 1,      // missing, not a regular file, or no permission
+  ReadFailed,          // the system failed a read of an open file
+  EmptyFile,           // zero bytes
+  UnknownFormat,       // no reader accepts the first bytes
+  BadHeader,           // header fields out of range or contradicting each other
+  Truncated,           // the data ends before what the header promises
+  Corrupt,             // the compressed data is damaged
+  TooLarge,            // a side over bitmap::kMaxSide, from the header
+  NeedsTooMuchMemory,  // the decoder's memory would pass its bound
+  Jpeg12Bit,           // 12-bit JPEG samples
+  JpegProcess,         // lossless or hierarchical JPEG
+  BlpVersion,          // BLP0 or BLP2: only BLP1 is read
+  BlpSides,            // a BLP side outside 1..blp::kMaxDimension
+  TgaColourMapStart,   // a TGA colour map whose first entry index is not 0
+  EncodeFailed,        // the PNG writer failed
+};
+
+// A short English reason, e.g. "truncated data".
+std::string_view englishWords(PictureError error);
+
+}  // namespace kelvaro::picture
