@@ -5,11 +5,15 @@
 #include <optional>
 #include <span>
 
-#include "compose/convert_image.h"
+#include "icons/compose.h"
+#include "icons/recipe.h"
+#include "runtime/bmp_codec.h"
 #include "system/language.h"
 #include "system/texts.h"
 
 namespace kelvaro::compose {
+
+using runtime::ImportError;
 namespace {
 
 using namespace controls;
@@ -73,13 +77,12 @@ bool putOnTarget(runtime::Runtime& rt, const ImportRow& row,
   return true;
 }
 
-// Loads a file onto the target canvas, kept no larger than that canvas needs,
-// and remembers its folder, where the save dialog will open.
+// Loads a file onto the target canvas as the pipeline reads it (its 64 by 64
+// source picture), and remembers its folder, where the save dialog will open.
 bool importFileOnto(runtime::Runtime& rt, const ImportRow& row, const QString& path) {
   const QFileInfo info(path);
   if (info.absoluteDir().exists()) rt.state().lastImportFolder = info.absolutePath();
-  const QSize canvas = rt.board().canvas(row.target).size();
-  return putOnTarget(rt, row, convertImageFile(path, canvas), path);
+  return putOnTarget(rt, row, icons::readSourcePicture(runtime::toPath(path)), path);
 }
 
 // The button handler: mode, dialog, then the chosen file. A cancelled dialog
@@ -112,8 +115,9 @@ bool importPath(runtime::Runtime& rt, ImportTarget target, const QString& path) 
 bool importPastedImage(runtime::Runtime& rt, const QImage& image) {
   const ImportRow& row = rowFor(ImportTarget::Single);
   chooseMode(rt, row);
-  const QSize canvas = rt.board().canvas(row.target).size();
-  return putOnTarget(rt, row, convertImage(image, canvas), std::nullopt);
+  Result<runtime::Bytes, ImportError> source = fail(ImportError::NoPicture);
+  if (!image.isNull()) source = icons::sourcePicture(runtime::pixelsOf(image));
+  return putOnTarget(rt, row, std::move(source), std::nullopt);
 }
 
 }  // namespace kelvaro::compose

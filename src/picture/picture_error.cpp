@@ -34,6 +34,8 @@ std::string_view englishWords(PictureError error) {
       return "TGA colour map not starting at entry 0 is not supported";
     case PictureError::EncodeFailed:
       return "cannot encode the picture";
+    case PictureError::NoPicture:
+      return "no picture";
   }
   return "unknown error";
 }

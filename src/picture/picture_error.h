@@ -21,6 +21,7 @@ enum class PictureError {
   BlpSides,            // a BLP side outside 1..blp::kMaxDimension
   TgaColourMapStart,   // a TGA colour map whose first entry index is not 0
   EncodeFailed,        // the PNG writer failed
+  NoPicture,           // nothing to read: a pasted picture that is empty
 };
 
 // A short English reason, e.g. "truncated data".

@@ -32,6 +32,26 @@ void writeBgrRow(const QRgb* line, std::span<std::uint8_t> bgr) {
   }
 }
 
+bitmap::Pixels pixelsOf(const QImage& source) {
+  const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+  bitmap::Pixels pixels;
+  if (image.isNull()) return pixels;
+  pixels.width = image.width();
+  pixels.height = image.height();
+  pixels.bgra.resize(bitmap::bgraBytes(pixels.width, pixels.height));
+  std::uint8_t* out = pixels.bgra.data();
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x, out += 4) {
+      out[0] = static_cast<std::uint8_t>(qBlue(line[x]));
+      out[1] = static_cast<std::uint8_t>(qGreen(line[x]));
+      out[2] = static_cast<std::uint8_t>(qRed(line[x]));
+      out[3] = static_cast<std::uint8_t>(qAlpha(line[x]));
+    }
+  }
+  return pixels;
+}
+
 void allowLargestPictures() {
   if (QImageReader::allocationLimit() < kDecodeLimitMiB) {
     QImageReader::setAllocationLimit(kDecodeLimitMiB);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bitmap/bitmap.h"
+#include "bitmap/pixels.h"
 #include "system/files.h"
 
 namespace kelvaro::runtime {
@@ -24,6 +25,10 @@ Bytes encodeBmp24(const QImage& image);
 // Blue, green, red of each pixel of `line` (bgr.size() / 3 of them), as the
 // 24-bit rows store them; alpha is dropped.
 void writeBgrRow(const QRgb* line, std::span<std::uint8_t> bgr);
+
+// A Qt picture as the pipeline's pixels: top-down blue, green, red and
+// straight (not premultiplied) alpha.
+bitmap::Pixels pixelsOf(const QImage& image);
 
 // Raises Qt's decoder allocation limit so that every picture up to
 // kMaxPictureSide on a side decodes, in the widest format Qt decodes into

@@ -49,20 +49,25 @@ constexpr Row<FileErrorCode> kFileWords[] = {
   {FileErrorCode::RenameFailed,  {"cannot move the finished file into place", "无法完成文件写入"}},
 };
 
+// The picture library says each reason in English (picture::englishWords);
+// here is its Chinese.
 constexpr Row<ImportError> kImportWords[] = {
-  {ImportError::FileNotFound,       {"no such file",                                              "文件不存在"}},
-  {ImportError::NotAFile,           {"not a regular file",                                        "不是普通文件"}},
-  {ImportError::ReadFailed,         {"cannot read the file",                                      "无法读取文件"}},
-  {ImportError::FileTooLarge,       {"file too large",                                            "文件过大"}},
-  {ImportError::EmptyFile,          {"empty file",                                                "文件为空"}},
-  {ImportError::UnknownFormat,      {"not a BMP, JPEG, PNG, BLP or TGA picture",                  "不是 BMP、JPG、PNG、BLP 或 TGA 图象"}},
-  {ImportError::UnsupportedBlp,     {"a BLP texture of a kind not read (only BLP1 up to %1 pixels a side)", "不支持此种 BLP 纹理（只读取每边不超过 %1 像素的 BLP1）"}},
-  {ImportError::BadHeader,          {"the picture's size cannot be read",                         "图象文件头已损坏，无法读出图象尺寸"}},
-  {ImportError::PictureTooLarge,    {"picture larger than %1 pixels on a side",                   "图象过大（每边最多 %1 像素）"}},
-  {ImportError::DecodeFailed,       {"corrupt picture data",                                      "图象数据已损坏"}},
-  {ImportError::TruncatedData,      {"the picture's data ends early",                             "图象数据不完整"}},
-  {ImportError::NeedsTooMuchMemory, {"decoding the picture would need more memory than allowed", "解码此图象所需内存超出限制"}},
-  {ImportError::NoPicture,          {"no picture",                                                "没有可导入的图象"}},
+  {ImportError::CannotOpen,         {"", "无法打开文件"}},
+  {ImportError::ReadFailed,         {"", "无法读取文件"}},
+  {ImportError::EmptyFile,          {"", "文件为空"}},
+  {ImportError::UnknownFormat,      {"", "不是 BMP、JPG、PNG、TGA 或 BLP 图象"}},
+  {ImportError::BadHeader,          {"", "图象文件头已损坏"}},
+  {ImportError::Truncated,          {"", "图象数据不完整"}},
+  {ImportError::Corrupt,            {"", "图象数据已损坏"}},
+  {ImportError::TooLarge,           {"", "图象过大（每边最多 16384 像素）"}},
+  {ImportError::NeedsTooMuchMemory, {"", "解码此图象所需内存超出限制"}},
+  {ImportError::Jpeg12Bit,          {"", "不支持 12 位 JPEG"}},
+  {ImportError::JpegProcess,        {"", "不支持无损或分层编码的 JPEG"}},
+  {ImportError::BlpVersion,         {"", "只读取 BLP1 纹理"}},
+  {ImportError::BlpSides,           {"", "BLP 纹理每边须为 1 到 4096 像素"}},
+  {ImportError::TgaColourMapStart,  {"", "不支持调色板不从第 0 项开始的 TGA"}},
+  {ImportError::EncodeFailed,       {"", "无法编码图象"}},
+  {ImportError::NoPicture,          {"", "没有可导入的图象"}},
 };
 
 constexpr Row<ExportErrorCode> kExportWords[] = {
@@ -122,7 +127,7 @@ constexpr Row<bitmap::BitmapError> kBitmapWords[] = {
 // clang-format on
 
 static_assert(coversInOrder(kFileWords, FileErrorCode::NotFound, FileErrorCode::RenameFailed));
-static_assert(coversInOrder(kImportWords, ImportError::FileNotFound, ImportError::NoPicture));
+static_assert(coversInOrder(kImportWords, ImportError::CannotOpen, ImportError::NoPicture));
 static_assert(coversInOrder(kExportWords, ExportErrorCode::FolderNotMade,
                             ExportErrorCode::OverBudget));
 static_assert(coversInOrder(kBlpFaultWords, blp::BlpFault::ShortHeader,
@@ -190,10 +195,11 @@ QString words(FileErrorCode code, Language language) {
 }
 
 QString words(ImportError code, Language language) {
-  const QString text = lookUp(kImportWords, code, language);
-  if (code == ImportError::PictureTooLarge) return text.arg(bitmap::kMaxSide);
-  if (code == ImportError::UnsupportedBlp) return text.arg(blp::kMaxDimension);
-  return text;
+  if (language == Language::English) {
+    const std::string_view english = picture::englishWords(code);
+    return QString::fromUtf8(english.data(), static_cast<qsizetype>(english.size()));
+  }
+  return lookUp(kImportWords, code, language);
 }
 
 QString words(ExportErrorCode code, Language language) {

@@ -27,6 +27,15 @@
 #endif
 
 namespace kelvaro::runtime {
+
+std::filesystem::path toPath(const QString& path) {
+#ifdef _WIN32
+  return std::filesystem::path(QDir::toNativeSeparators(path).toStdWString());
+#else
+  return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
 namespace {
 
 // The temporary name writeFileSafely gives a file on its way into place.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <variant>
@@ -16,6 +17,10 @@
 namespace kelvaro::runtime {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// A path as the libraries below Qt take it: the file system's own bytes on
+// Linux (so a name that is not UTF-8 still opens), wide characters on Windows.
+std::filesystem::path toPath(const QString& path);
 
 enum class FileErrorCode {
   NotFound,

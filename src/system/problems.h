@@ -10,26 +10,14 @@
 #include <variant>
 #include <vector>
 
+#include "picture/picture_error.h"
 #include "system/files.h"
 
 namespace kelvaro::runtime {
 
 // Why a picture could not be imported.
-enum class ImportError {
-  FileNotFound,
-  NotAFile,
-  ReadFailed,
-  FileTooLarge,  // more bytes than any acceptable picture file has
-  EmptyFile,
-  UnknownFormat,       // not a BMP, JPEG, PNG, BLP or TGA file
-  UnsupportedBlp,      // a BLP0 or BLP2 file, or a BLP1 over blp::kMaxDimension on a side
-  BadHeader,           // the picture's size cannot be read
-  PictureTooLarge,     // a side over kMaxPictureSide pixels
-  DecodeFailed,        // corrupt picture data
-  TruncatedData,       // the file ends before the picture's data does
-  NeedsTooMuchMemory,  // decoding would take more memory than a process may use
-  NoPicture,           // a null image (an empty clipboard)
-};
+// Why a picture could not be imported: the picture library's reasons.
+using ImportError = picture::PictureError;
 
 // Why an icon kind could not be exported.
 enum class ExportErrorCode {
