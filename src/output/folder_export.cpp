@@ -89,8 +89,9 @@ void exportIcons(std::span<const icons::Icon> icons, FolderNames& names,
                     folder.error());
     return;
   }
+  const auto stopNow = [&] { return stopRequested && stopRequested(); };
   for (const icons::Icon& icon : icons) {
-    if (stopRequested && stopRequested()) {
+    if (stopNow()) {
       report.stopped = true;
       break;
     }
@@ -102,6 +103,8 @@ void exportIcons(std::span<const icons::Icon> icons, FolderNames& names,
       recordFailure(report, icon, file, written.error());
     }
   }
+  // A stop that came in while the last kind was written still keeps nothing.
+  if (!report.stopped && stopNow()) report.stopped = true;
   finishOutputFolder(names, !icons.empty(), report);
   names.folderMade = 0;
 }

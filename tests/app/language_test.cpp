@@ -119,7 +119,7 @@ struct ScriptedShell {
   app::Shell shell{&dialogs, &messages, &links, &settings};
 };
 
-QString picture(const QTemporaryDir& dir) {
+QString writePhoto(const QTemporaryDir& dir) {
   QImage image(48, 32, QImage::Format_RGB32);
   image.fill(QColor(30, 120, 200));
   const QString path = dir.filePath("photo.png");
@@ -164,7 +164,7 @@ class LanguageTest : public QObject {
     s.dialogs.push(s.dir.filePath("missing.png"));
     window.click(controls::kPickSingleButton);
     window.click(controls::kExportButton);
-    s.dialogs.push(picture(s.dir));
+    s.dialogs.push(writePhoto(s.dir));
     window.click(controls::kPickSingleButton);
     QCOMPARE(s.shell.board().text(controls::kStatusBox), QString("Working in Mode B"));
     window.click(controls::kComposeButton);

@@ -24,6 +24,7 @@
 
 #include "app/qt_texts.h"
 #include "app/shell.h"
+#include "icons/compose.h"
 #include "export/preview_sizes.h"
 #include "runtime/fonts.h"
 #include "system/interrupts.h"
@@ -204,6 +205,7 @@ class ShellTest : public QObject {
       return true;
     };
     QVERIFY(tipsShown());
+    shell.board().setPicture(controls::kWorkingCanvas, icons::blankSourcePicture());
     window.click(controls::kBuildButton);
     QVERIFY(tipsShown());
     QVERIFY(window.control(controls::kBtnPreview)->toolTip().endsWith("（画质 85）"));
@@ -354,6 +356,7 @@ class ShellTest : public QObject {
     dialogs.push(folders.chosen.path() + "/icon");
     app::Shell shell(&dialogs, &messages);
     shell.loadWindow(runtime::WindowId::Main, false);
+    shell.board().setPicture(controls::kWorkingCanvas, icons::blankSourcePicture());
     shell.mainWindow().click(controls::kBuildButton);
     QTimer::singleShot(0, [&] { shell.mainWindow().click(controls::kCloseButton); });
     shell.mainWindow().click(controls::kExportButton);
@@ -382,9 +385,14 @@ class ShellTest : public QObject {
     dialogs.push(folders.chosen.path() + "/icon");
     app::Shell shell(&dialogs, &messages);
     shell.loadWindow(runtime::WindowId::Main, false);
-    shell.runtime().state().previewsBuilt = true;
-    QTimer::singleShot(0, [&] { shell.mainWindow().click(controls::kExportButton); });
-    QTimer::singleShot(0, [] { std::raise(SIGTERM); });  // runs in the export's pump
+    shell.board().setPicture(controls::kWorkingCanvas, icons::blankSourcePicture());
+    shell.mainWindow().click(controls::kBuildButton);
+    // The signal comes in as the export starts: its handler only notes it,
+    // and the export sees it at its first look between kinds.
+    QTimer::singleShot(0, [&] {
+      std::raise(SIGTERM);
+      shell.mainWindow().click(controls::kExportButton);
+    });
     QCOMPARE(QApplication::exec(), 128 + SIGTERM);
     QCOMPARE(folders.leftovers(), QStringList());
     QVERIFY(messages.errors.isEmpty());

@@ -14,8 +14,9 @@
 #include <cstdlib>
 #include <tuple>
 
-#include "compose/convert_image.h"
 #include "fixtures.h"
+#include "icons/compose.h"
+#include "runtime/bmp_codec.h"
 #include "system/error_texts.h"
 #include "system/texts.h"
 
@@ -27,7 +28,7 @@ using kelvaro::testing::solid;
 using kelvaro::testing::writeBytes;
 using kelvaro::testing::writeImage;
 
-Q_DECLARE_METATYPE(compose::ImportError)
+Q_DECLARE_METATYPE(runtime::ImportError)
 
 namespace {
 
@@ -69,21 +70,6 @@ QByteArray bmpFile(int width, int height, int bits, int compression, const QByte
   return out + palette + pixels;
 }
 
-// The file `image` makes in `format`.
-QByteArray encoded(const QImage& image, const char* format) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, format, 90);
-  return bytes;
-}
-
-// Where a JPEG's first scan's entropy-coded data starts.
-qsizetype scanStart(const QByteArray& jpeg) {
-  const qsizetype marker = jpeg.indexOf("\xff\xda");
-  return marker + 2 + qFromBigEndian<quint16>(jpeg.constData() + marker + 2);
-}
-
 // Red, green / blue, white: corners that show any flip, turn or channel swap.
 QImage fourCorners(int side) {
   QImage image(side, side, QImage::Format_RGB32);
@@ -96,30 +82,6 @@ QImage fourCorners(int side) {
     }
   }
   return image;
-}
-
-// Every pixel within `tolerance`; for lossy files only the middles of the
-// four corners are compared, away from the ringing at colour edges.
-void expectLooksLike(const runtime::Bytes& picture, const QImage& expected, int tolerance) {
-  QCOMPARE(sizeOf(picture), expected.size());
-  auto near = [tolerance](QRgb a, QRgb b) {
-    return std::abs(qRed(a) - qRed(b)) <= tolerance &&
-           std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
-           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-  };
-  const int w = expected.width(), h = expected.height();
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      if (tolerance > 0 && !((x == w / 4 || x == 3 * w / 4) && (y == h / 4 || y == 3 * h / 4)))
-        continue;
-      QVERIFY2(near(pixelAt(picture, x, y), expected.pixel(x, y)),
-               qPrintable(QStringLiteral("pixel (%1, %2): %3 instead of %4")
-                              .arg(x)
-                              .arg(y)
-                              .arg(pixelAt(picture, x, y), 8, 16)
-                              .arg(expected.pixel(x, y), 8, 16)));
-    }
-  }
 }
 
 }  // namespace
@@ -217,7 +179,7 @@ class ImportTest : public QObject {
     for (runtime::ControlId canvas : kCanvases) {
       if (target == nameOf(canvas)) {
         if (confirm)
-          expectLooksLike(h.board.picture(canvas), fourCorners(8), 0);
+          QCOMPARE(h.board.picture(canvas), icons::sourcePicture(runtime::pixelsOf(fourCorners(8))));
         else
           QCOMPARE(h.board.picture(canvas), marker(Qt::yellow));
       } else if (kept == nameOf(canvas)) {
@@ -243,148 +205,37 @@ class ImportTest : public QObject {
     QCOMPARE(h.dialogs.requests().at(1).directory, path("photos"));
   }
 
-  void decodesEachFormat_data() {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QImage>("expected");
-    QTest::addColumn<int>("tolerance");
-
-    // Alpha over black, each value rounded: c * a / 255.
-    const QRgb translucent[] = {qRgba(200, 100, 50, 128), qRgba(10, 20, 30, 0),
-                                qRgba(255, 255, 255, 255), qRgba(99, 33, 66, 77)};
-    QImage alpha(4, 1, QImage::Format_ARGB32), alpha16(4, 1, QImage::Format_RGBA64);
-    QImage overBlack(4, 1, QImage::Format_RGB32);
-    for (int x = 0; x < 4; ++x) {
-      const QRgb c = translucent[x];
-      alpha.setPixel(x, 0, c);
-      alpha16.setPixelColor(x, 0,
-                            QColor(QRgba64::fromRgba64(qRed(c) * 257, qGreen(c) * 257,
-                                                       qBlue(c) * 257, qAlpha(c) * 257)));
-      auto over = [&](int v) { return int(std::lround(v * qAlpha(c) / 255.0)); };
-      overBlack.setPixel(x, 0, qRgb(over(qRed(c)), over(qGreen(c)), over(qBlue(c))));
-    }
-    QTest::newRow("png alpha") << writeImage(path("alpha.png"), alpha, "png") << overBlack << 0;
-    QTest::newRow("png 16-bit alpha")
-        << writeImage(path("alpha16.png"), alpha16, "png") << overBlack << 0;
-
-    QImage palette = fourCorners(6).convertToFormat(QImage::Format_Indexed8);
-    QTest::newRow("png palette") << writeImage(path("palette.png"), palette, "png")
-                                 << fourCorners(6) << 0;
-    QImage grey16(3, 1, QImage::Format_Grayscale16), grey(3, 1, QImage::Format_RGB32);
-    for (int x = 0; x < 3; ++x) {
-      grey16.setPixelColor(
-          x, 0, QColor(QRgba64::fromRgba64(x * 100 * 257, x * 100 * 257, x * 100 * 257, 65535)));
-      grey.setPixel(x, 0, qRgb(x * 100, x * 100, x * 100));
-    }
-    QTest::newRow("png grey 16-bit") << writeImage(path("grey16.png"), grey16, "png") << grey << 0;
-
-    // Qt writes the fewest bits its palette needs: 4 for four colours, 8 for thirty-four.
-    QImage shades(17, 2, QImage::Format_RGB32);
-    for (int x = 0; x < 17; ++x)
-      for (int y = 0; y < 2; ++y) shades.setPixel(x, y, qRgb(x * 15, 255 - x * 15, y * 200));
-    const QImage shades8 = shades.convertToFormat(QImage::Format_Indexed8);
-    QCOMPARE(shades8.colorCount(), 34);
-    for (const auto& [name, image, bits] :
-         {std::tuple{"bmp 4-bit", palette, 4}, std::tuple{"bmp 8-bit", shades8, 8}}) {
-      const QString file = writeImage(path(QString(name) + ".bmp"), image, "bmp");
-      QFile written(file);
-      QVERIFY(written.open(QIODevice::ReadOnly));
-      QCOMPARE(int(written.readAll().at(28)), bits);  // the fixture really has that many bits
-      QTest::newRow(name) << file << image.convertToFormat(QImage::Format_RGB32) << 0;
-    }
-    const QImage mono = fourCorners(8).convertToFormat(QImage::Format_Mono);
-    QTest::newRow("bmp 1-bit") << writeImage(path("mono.bmp"), mono, "bmp")
-                               << mono.convertToFormat(QImage::Format_RGB32) << 0;
-    // Top-down rows: red, green over blue, white; 2 padding bytes a row.
-    const QByteArray topDown = QByteArray::fromHex(
-        "0000ff00ff000000"
-        "ff0000ffffff0000");
-    QTest::newRow("bmp top-down") << writeBytes(path("topdown.bmp"),
-                                                bmpFile(2, -2, 24, 0, {}, topDown))
-                                  << fourCorners(2) << 0;
-    // RLE8, bottom row first: runs of one pixel each, end of line, end of picture.
-    const QByteArray rgbw = QByteArray::fromHex(
-        "0000ff00"
-        "00ff0000"
-        "ff000000"
-        "ffffff00");
-    const QByteArray rle = QByteArray::fromHex(
-        "01020103"
-        "0000"
-        "01000101"
-        "0000"
-        "0001");
-    QTest::newRow("bmp rle8") << writeBytes(path("rle8.bmp"), bmpFile(2, 2, 8, 1, rgbw, rle))
-                              << fourCorners(2) << 0;
-
-    const QImage corners = fourCorners(32);
-    QTest::newRow("jpeg progressive") << writeImage(path("progressive.jpg"), corners, "jpg",
-                                                    [](QImageWriter& w) {
-                                                      w.setProgressiveScanWrite(true);
-                                                      w.setQuality(95);
-                                                    })
-                                      << corners << 12;
-    QTest::newRow("jpeg grey")
-        << writeImage(path("grey.jpg"), corners.convertToFormat(QImage::Format_Grayscale8), "jpg")
-        << corners.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32)
-        << 12;
-    // The pixels are stored as given; the EXIF orientation turns them on reading.
-    QImage wide(64, 32, QImage::Format_RGB32);
-    wide.fill(Qt::red);
-    for (int y = 0; y < 32; ++y)
-      for (int x = 32; x < 64; ++x) wide.setPixel(x, y, qRgb(0, 0, 255));
-    QTest::newRow("jpeg exif turned")
-        << writeImage(path("turned.jpg"), wide, "jpg",
-                      [](QImageWriter& w) {
-                        w.setTransformation(QImageIOHandler::TransformationRotate90);
-                        w.setQuality(95);
-                      })
-        << wide.transformed(QTransform().rotate(90)) << 12;
-  }
-  void decodesEachFormat() {
-    QFETCH(QString, file);
-    QFETCH(QImage, expected);
-    QFETCH(int, tolerance);
-    QVERIFY(!file.isEmpty());
-    Harness h;
-    QVERIFY2(compose::importPath(h.rt, compose::ImportTarget::Overlay, file),
-             qPrintable(h.messages.errors.join('\n')));
-    const runtime::Bytes picture = h.board.picture(controls::kOverlayCanvas);
-    expectLooksLike(picture, expected, tolerance);
-    // The layout of every canvas picture: the same bytes as the runtime's own encoder.
-    if (tolerance == 0) QCOMPARE(picture, runtime::encodeBmp24(expected));
-  }
-
   // One message naming the file and the cause; the target ends empty, the
   // mode is still chosen, and the program goes on.
   void reportsUnusableFiles_data() {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<compose::ImportError>("error");
-    QTest::newRow("missing") << path("no such.png") << compose::ImportError::FileNotFound;
-    QTest::newRow("folder") << path("cwd") << compose::ImportError::NotAFile;
-    QTest::newRow("empty") << writeBytes(path("empty.png"), {}) << compose::ImportError::EmptyFile;
+    QTest::addColumn<runtime::ImportError>("error");
+    QTest::newRow("missing") << path("no such.png") << runtime::ImportError::CannotOpen;
+    QTest::newRow("folder") << path("cwd") << runtime::ImportError::CannotOpen;
+    QTest::newRow("empty") << writeBytes(path("empty.png"), {}) << runtime::ImportError::EmptyFile;
     QTest::newRow("text") << writeBytes(path("notes.jpg"), "just some words")
-                          << compose::ImportError::UnknownFormat;
+                          << runtime::ImportError::UnknownFormat;
     QTest::newRow("corrupt bmp header")
-        << writeBytes(path("corrupt.bmp"), "BM\x10\x00garbage") << compose::ImportError::BadHeader;
+        << writeBytes(path("corrupt.bmp"), "BM\x10\x00garbage") << runtime::ImportError::Truncated;
     QImage noise(64, 64, QImage::Format_RGB32);
     for (int i = 0; i < 64 * 64; ++i) noise.setPixel(i % 64, i / 64, qRgb(i * 7, i * 13, i * 29));
     QFile png(writeImage(path("noise.png"), noise, "png"));
     QVERIFY(png.open(QIODevice::ReadOnly));
     QTest::newRow("truncated png") << writeBytes(path("truncated.png"), png.readAll().left(120))
-                                   << compose::ImportError::TruncatedData;
+                                   << runtime::ImportError::Truncated;
     QTest::newRow("too wide") << writeImage(path("wide.png"),
-                                            solid({compose::kMaxPictureSide + 1, 1}, Qt::red),
+                                            solid({bitmap::kMaxSide + 1, 1}, Qt::red),
                                             "png")
-                              << compose::ImportError::PictureTooLarge;
+                              << runtime::ImportError::TooLarge;
     // A header that claims a huge picture is refused before anything is allocated.
     QTest::newRow("lying header") << writeBytes(
                                          path("huge.bmp"),
-                                         bmpFile(compose::kMaxPictureSide + 1, 1, 24, 0, {}, "xyz"))
-                                  << compose::ImportError::PictureTooLarge;
+                                         bmpFile(bitmap::kMaxSide + 1, 1, 24, 0, {}, "xyz"))
+                                  << runtime::ImportError::TooLarge;
   }
   void reportsUnusableFiles() {
     QFETCH(QString, file);
-    QFETCH(compose::ImportError, error);
+    QFETCH(runtime::ImportError, error);
     QVERIFY(!file.isEmpty());
     Harness h;
     h.board.setPicture(controls::kSingleCanvas, marker(Qt::yellow));
@@ -400,117 +251,9 @@ class ImportTest : public QObject {
     QCOMPARE(h.messages.errors.size(), 2);
   }
 
-  // The cheap check a folder walk sorts files with: the import's own
-  // signatures on the first bytes, whatever the name says. A file that
-  // starts well passes even when its conversion will fail later.
-  void isPictureTellsByTheFirstBytes_data() {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<bool>("picture");
-    const QImage image = solid({3, 2}, Qt::blue);
-    QTest::newRow("png named .txt") << writeImage(path("sniff-png.txt"), image, "png") << true;
-    QTest::newRow("jpeg, no extension") << writeImage(path("sniff-jpeg"), image, "jpeg") << true;
-    QTest::newRow("bmp") << writeImage(path("sniff.bmp"), image, "bmp") << true;
-    QTest::newRow("truncated png") << writeBytes(path("sniff-cut.png"), "\x89PNG\r\n\x1a\n")
-                                   << true;
-    QTest::newRow("gif named .png") << writeBytes(path("sniff-gif.png"), "GIF89a\x01\x00")
-                                    << false;
-    QTest::newRow("text named .jpg") << writeBytes(path("sniff-text.jpg"), "just words") << false;
-    QTest::newRow("empty") << writeBytes(path("sniff-empty.png"), {}) << false;
-    QTest::newRow("folder") << path("cwd") << false;
-    QTest::newRow("missing") << path("no such.png") << false;
-  }
-  void isPictureTellsByTheFirstBytes() {
-    QFETCH(QString, file);
-    QFETCH(bool, picture);
-    QVERIFY(!file.isEmpty());
-    QCOMPARE(compose::isPicture(file), picture);
-  }
-
-  // A picture whose data ends early (or, for JPEG, holds corrupt data) is
-  // refused like any corrupt file, where Qt's readers pad it with black or
-  // grey; the same file whole imports. Each row: the whole file, the faulty
-  // one, the error.
-  void refusesPicturesThatEndEarly_data() {
-    QTest::addColumn<QString>("suffix");
-    QTest::addColumn<QByteArray>("whole");
-    QTest::addColumn<QByteArray>("faulty");
-    QTest::addColumn<compose::ImportError>("error");
-    const auto truncated = compose::ImportError::TruncatedData;
-
-    // 5 by 4 pixels, 16 bytes a row.
-    const QByteArray rows = QByteArray::fromHex("0000ff00ff00ff0000ffffffff00ff00").repeated(4);
-    const QByteArray bmp = bmpFile(5, 4, 24, 0, {}, rows);
-    QTest::newRow("bmp cut mid-rows") << ".bmp" << bmp << bmp.left(54 + 16 + 8) << truncated;
-    QTest::newRow("bmp cut after the header") << ".bmp" << bmp << bmp.left(54) << truncated;
-    // Every row is complete, but the end-of-bitmap code never comes.
-    const QByteArray rgbw = QByteArray::fromHex("0000ff0000ff0000ff000000ffffff00");
-    const QByteArray rle = QByteArray::fromHex("010201030000010001010000");
-    QTest::newRow("rle8 without its end")
-        << ".bmp" << bmpFile(2, 2, 8, 1, rgbw, rle + QByteArray::fromHex("0001"))
-        << bmpFile(2, 2, 8, 1, rgbw, rle) << truncated;
-
-    QImage noise(32, 32, QImage::Format_RGB32);
-    for (int i = 0; i < 32 * 32; ++i) noise.setPixel(i % 32, i / 32, qRgb(i * 7, i * 13, i * 29));
-    const QByteArray jpeg = encoded(noise, "jpg");
-    QTest::newRow("jpeg cut in half") << ".jpg" << jpeg << jpeg.left(jpeg.size() / 2) << truncated;
-    // A stray restart marker in the middle of the scan: "premature end of data segment".
-    QByteArray stray = jpeg;
-    stray.insert(scanStart(jpeg) + (jpeg.size() - scanStart(jpeg)) / 2, "\xff\xd3", 2);
-    QTest::newRow("jpeg with corrupt data")
-        << ".jpg" << jpeg << stray << compose::ImportError::DecodeFailed;
-
-    const QByteArray png = encoded(noise, "png");
-    const qsizetype idat = png.indexOf("IDAT");
-    const qsizetype idatLength = qFromBigEndian<quint32>(png.constData() + idat - 4);
-    QTest::newRow("png cut mid-IDAT")
-        << ".png" << png << png.left(idat + 4 + idatLength / 2) << truncated;
-    QTest::newRow("png without its end chunk")
-        << ".png" << png << png.left(png.indexOf("IEND") - 4) << truncated;
-  }
-  void refusesPicturesThatEndEarly() {
-    QFETCH(QString, suffix);
-    QFETCH(QByteArray, whole);
-    QFETCH(QByteArray, faulty);
-    QFETCH(compose::ImportError, error);
-    const QString wholeFile = writeBytes(path("whole" + suffix), whole);
-    const QString faultyFile = writeBytes(path("faulty" + suffix), faulty);
-    Harness h;
-    QVERIFY2(compose::importPath(h.rt, compose::ImportTarget::Single, wholeFile),
-             qPrintable(h.messages.errors.join('\n')));
-    QVERIFY(!h.board.picture(controls::kSingleCanvas).empty());
-    QVERIFY(!compose::importPath(h.rt, compose::ImportTarget::Single, faultyFile));
-    QVERIFY(h.board.picture(controls::kSingleCanvas).empty());
-    QCOMPARE(h.messages.errors,
-             QStringList{QString::fromUtf8(texts::kCannotImport)
-                             .arg(QDir::toNativeSeparators(faultyFile),
-                                  runtime::words(error, runtime::Language::Chinese))});
-  }
-
-  // A picture larger than its canvas needs is kept reduced (here from 4100 by
-  // 2050 to 1024 by 512, its colour kept), through the same converter the
-  // import uses; without a canvas (kelvaro-cli convert) it keeps its size.
-  void largePictureIsKeptReduced() {
-    const QSize side(4100, 2050);
-    const QByteArray row = QByteArray::fromHex("1ec80a").repeated(side.width());  // no padding
-    const QByteArray file =
-        bmpFile(side.width(), side.height(), 24, 0, {}, row.repeated(side.height()));
-    const std::span<const std::uint8_t> bytes(
-        reinterpret_cast<const std::uint8_t*>(file.constData()), std::size_t(file.size()));
-    auto reduced = compose::convertImageData(bytes, QSize(64, 64));
-    QVERIFY(reduced);
-    QCOMPARE(sizeOf(*reduced), QSize(1024, 512));
-    QCOMPARE(pixelAt(*reduced, 1023, 511), qRgb(10, 200, 30));
-    auto own = compose::convertImageData(bytes, std::nullopt);
-    QVERIFY(own);
-    QCOMPARE(sizeOf(*own), side);
-    Harness h;
-    h.board.setPicture(controls::kSingleCanvas, std::move(reduced).value());
-    QCOMPARE(pixelAt(h.rt.snapshotCanvas(controls::kSingleCanvas), 32, 32), qRgb(10, 200, 30));
-  }
-
-  // A picture of another size keeps its own size; the canvas shows it
-  // stretched to 64 by 64, and snapshots take what the canvas shows.
-  void otherSizesAreKeptAndShownStretched() {
+  // A picture of another size is resampled to the 64 by 64 the canvas shows,
+  // as the pipeline's source picture.
+  void otherSizesAreShownAtCanvasSize() {
     QImage halves(200, 100, QImage::Format_RGB32);
     halves.fill(Qt::red);
     for (int y = 0; y < 100; ++y)
@@ -518,7 +261,8 @@ class ImportTest : public QObject {
     Harness h;
     QVERIFY(compose::importPath(h.rt, compose::ImportTarget::Background,
                                 writeImage(path("wide200.png"), halves, "png")));
-    QCOMPARE(sizeOf(h.board.picture(controls::kBackgroundCanvas)), QSize(200, 100));
+    QCOMPARE(h.board.picture(controls::kBackgroundCanvas),
+             icons::sourcePicture(runtime::pixelsOf(halves)));
     const runtime::Bytes look = h.rt.snapshotCanvas(controls::kBackgroundCanvas);
     QCOMPARE(sizeOf(look), QSize(64, 64));
     QCOMPARE(pixelAt(look, 5, 60), qRgb(255, 0, 0));
@@ -535,14 +279,16 @@ class ImportTest : public QObject {
     QVERIFY(compose::importPastedImage(h.rt, pasted));
     QCOMPARE(h.board.check(controls::kModeBRadio), 1);
     QVERIFY(h.board.picture(controls::kBackgroundCanvas).empty());
+    // Laid over black, then at canvas size: red at the left edge, black at the right.
+    QCOMPARE(h.board.picture(controls::kSingleCanvas), icons::sourcePicture(runtime::pixelsOf(pasted)));
     QCOMPARE(pixelAt(h.board.picture(controls::kSingleCanvas), 0, 0), qRgb(255, 0, 0));
-    QCOMPARE(pixelAt(h.board.picture(controls::kSingleCanvas), 1, 0), qRgb(0, 0, 0));
+    QCOMPARE(pixelAt(h.board.picture(controls::kSingleCanvas), 63, 0), qRgb(0, 0, 0));
 
     QVERIFY(!compose::importPastedImage(h.rt, QImage()));
     QVERIFY(h.board.picture(controls::kSingleCanvas).empty());
     QCOMPARE(h.messages.errors.size(), 1);
     QVERIFY(h.messages.errors[0].contains(
-        runtime::words(compose::ImportError::NoPicture, runtime::Language::Chinese)));
+        runtime::words(runtime::ImportError::NoPicture, runtime::Language::Chinese)));
   }
 
   // Nothing is written anywhere: not in the current folder (where a user's

@@ -557,11 +557,13 @@ void ExportJobTest::converterFailureIsReportedAndTouchesNothing() {
   QVERIFY2(message.contains(reason), qPrintable(message));
   QCOMPARE(report.failures.size(), static_cast<std::size_t>(failed.size()));
 
+  // A folder that would hold no file is not left behind.
   const QString folderName = "icon_" + kTimeText;
-  QStringList expectedTree{"BTNicon.bmp", "icon", folderName};
+  QStringList expectedTree{"BTNicon.bmp", "icon"};
   for (const QString& name : expectedNames(slotRange(1, 8), "icon")) {
     if (!failed.contains(name)) expectedTree << folderName + "/" + name;
   }
+  if (expectedTree.size() > 2) expectedTree << folderName;
   expectedTree.sort();
   QCOMPARE(treeOf(chosen.path()), expectedTree);
   QCOMPARE(readAll(chosen.path() + "/icon"), mine);

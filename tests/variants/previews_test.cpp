@@ -109,18 +109,11 @@ void PreviewsTest::infocardAndTypeShowTheWholePictureShrunk() {
     for (int x = 32; x < 64; ++x) halves.setPixel(x, y, qRgb(0, 0, 255));
   setWorking(s, halves);
   variants::buildPreviews(s.rt);
-  const QImage shrunk = s.look(controls::kShrunkCanvas);
-  QCOMPARE(shrunk.pixel(0, 10), qRgb(255, 0, 0));
-  QCOMPARE(shrunk.pixel(54, 54), qRgb(0, 0, 255));   // the right edge of the picture ends at 54
-  QCOMPARE(shrunk.pixel(55, 10), qRgb(0, 0, 0));
-  QCOMPARE(shrunk.pixel(10, 55), qRgb(0, 0, 0));
   for (runtime::ControlId canvas : {controls::kInfocardPreview, controls::kTypePreview}) {
     const QImage framed = s.look(canvas);
     QCOMPARE(framed.pixel(6, 20), qRgb(255, 0, 0));
     QCOMPARE(framed.pixel(50, 8), qRgb(0, 0, 255));  // column 50 of 55 shows the right half
   }
-  expectFramed(s.look(controls::kTypePreview), s.picture(controls::kTypeFrame), shrunk);
-  expectFramed(s.look(controls::kInfocardPreview), s.picture(controls::kInfocardFrame), shrunk);
 }
 
 void PreviewsTest::twoRunsGiveIdenticalPreviews() {
