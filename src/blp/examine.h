@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
-#include "common/result.h"
 #include "blp/blp_error.h"
+#include "common/result.h"
 
 namespace kelvaro::blp {
 
@@ -54,6 +54,9 @@ struct BlpInfo {
   std::vector<LevelInfo> levels;                  // the claimed chain, absent levels included
   std::optional<std::uint32_t> sharedHeaderSize;  // JPEG content of BLP1
   std::optional<int> quality;                     // estimated from level 0's stream
+  // The stream's table is exactly that quality's: not an estimate. (libjpeg
+  // makes quality 0 as 1, so an exact 1 may have been asked for as 0.)
+  bool qualityExact = false;
   std::size_t fileSize = 0;
   std::vector<Fault> faults;
 

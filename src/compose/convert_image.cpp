@@ -84,6 +84,10 @@ ImportError fromFileError(const runtime::FileError& error) {
       return ImportError::NotAFile;
     case runtime::FileErrorCode::TooLarge:
       return ImportError::FileTooLarge;
+    case runtime::FileErrorCode::NameNotUtf8:
+      return ImportError::NameNotUtf8;
+    case runtime::FileErrorCode::LinkLoop:
+      return ImportError::LinkLoop;
     default:
       return ImportError::ReadFailed;
   }

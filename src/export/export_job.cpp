@@ -133,9 +133,11 @@ Result<std::vector<std::uint8_t>, ExportError> convertWithinBudget(const Convert
 
 // Rule: a layout's subfolders are made inside the staging folder, as the
 // kinds that go there are written, so they move into place with the rest.
-Result<runtime::Done, ExportError> makeSubfolderOf(const QString& target) {
+// Returns the outermost folder made, empty when none was.
+Result<QString, ExportError> makeSubfolderOf(const QString& target) {
   const QString folder = QFileInfo(target).path();
-  if (QDir().mkpath(folder)) return runtime::Done{};
+  auto made = runtime::makeFolders(folder);
+  if (made) return *made;
   return fail(ExportError{ExportErrorCode::FolderNotMade,
                           runtime::FileError{runtime::FileErrorCode::WriteFailed, {}}, 0, folder});
 }
@@ -162,8 +164,11 @@ Result<runtime::Done, ExportError> convertSlot(runtime::Runtime& rt, const Conve
   auto folder = makeSubfolderOf(target);
   if (!folder) return fail(folder.error());
   auto written = runtime::writeFileSafely(target, *blp, /*replace=*/false);
-  if (!written)
+  if (!written) {
+    // A subfolder made for this file alone would stay behind empty.
+    runtime::removeEmptyFolders(QFileInfo(target).path(), *folder);
     return fail(ExportError{ExportErrorCode::BlpNotWritten, written.error(), 0, target});
+  }
   return runtime::Done{};
 }
 
@@ -209,8 +214,9 @@ void prepareConfirmedExport(runtime::Runtime& rt, const QTemporaryDir& privateFo
     return;
   }
   if (!privateFolder.isValid()) {
-    failAllSelected(rt, report,
-                    ExportError{ExportErrorCode::TempFolderNotMade, std::nullopt, 0, {}});
+    const runtime::FileError why{runtime::FileErrorCode::WriteFailed, privateFolder.errorString()};
+    const QString where = QFileInfo(runtime::privateScratchTemplate()).path();
+    failAllSelected(rt, report, ExportError{ExportErrorCode::TempFolderNotMade, why, 0, where});
     return;
   }
   writeTemporaryBitmaps(rt, privateFolder, report);
@@ -234,14 +240,16 @@ class StagingGuard {
 };
 
 // Rule: the kinds written go into place together, or not at all. A stopped
-// job keeps nothing; a folder that cannot be moved into place turns its
-// written kinds into failures (the guard then removes it).
+// job keeps nothing, nor does one where every kind failed (its folder would
+// be empty); a folder that cannot be moved into place turns its written
+// kinds into failures. The guard then removes the staging folder.
 void finishOutputFolder(runtime::Runtime& rt, ExportReport& report) {
   if (rt.state().exportState.stagingFolder.isEmpty()) return;
   if (report.stopped) {
     report.written.clear();
     return;
   }
+  if (report.written.isEmpty() && !report.failures.empty()) return;
   auto published = publishOutputFolder(rt);
   if (published) {
     report.outputFolder = rt.state().exportState.outputFolder;

@@ -29,6 +29,8 @@ enum class ImportError {
   TruncatedData,       // the file ends before the picture's data does
   NeedsTooMuchMemory,  // decoding would take more memory than a process may use
   NoPicture,           // a null image (an empty clipboard)
+  NameNotUtf8,         // runtime::FileErrorCode::NameNotUtf8
+  LinkLoop,            // symbolic links that lead back to themselves
 };
 
 // Why an icon kind could not be exported.
@@ -47,11 +49,11 @@ enum class ExportErrorCode {
 
 struct ExportError {
   ExportErrorCode code;
-  std::optional<FileError> file;     // the file operation's own reason
+  std::optional<FileError> file;  // the file operation's own reason
   // ConverterFailed / ConverterMismatch: the converter's result; OverBudget:
   // the smallest file's size.
   std::int32_t converterResult = 0;
-  QString detail;                    // a path or the quality text
+  QString detail;  // a path or the quality text
 };
 
 struct KindFailure {
@@ -81,7 +83,12 @@ struct LinkProblem {
 
 // The export button before any build: there is nothing to export yet.
 struct NoPreviewsProblem {};
+// The build button with an empty working canvas: nothing to build icons of.
+struct NoWorkingPictureProblem {};
+// The compose button before any import chose a mode: nothing to compose.
+struct NoModeProblem {};
 
-using Problem = std::variant<ImportProblem, ExportProblem, LinkProblem, NoPreviewsProblem>;
+using Problem = std::variant<ImportProblem, ExportProblem, LinkProblem, NoPreviewsProblem,
+                             NoWorkingPictureProblem, NoModeProblem>;
 
 }  // namespace kelvaro::runtime
