@@ -49,6 +49,11 @@ void selectGradient(runtime::Runtime& rt) {
 // on snapshots of what the canvases show; with both radios on, Mode B's
 // composite is the one left.
 void composePreliminary(runtime::Runtime& rt) {
+  if (rt.board().check(controls::kModeARadio) != 1 &&
+      rt.board().check(controls::kModeBRadio) != 1) {
+    rt.report(runtime::NoModeProblem{});
+    return;
+  }
   if (rt.board().check(controls::kModeARadio) == 1) {
     const bitmap::BitmapBytes background = rt.snapshotCanvas(controls::kBackgroundCanvas);
     const bitmap::BitmapBytes overlay = rt.snapshotCanvas(controls::kOverlayCanvas);

@@ -6,6 +6,8 @@
 
 #include "bitmap/ops.h"
 #include "runtime/gui_pump.h"
+#include "runtime/language.h"
+#include "runtime/texts.h"
 #include "variants/catalogue.h"
 
 namespace kelvaro::variants {
@@ -58,6 +60,13 @@ void maskPreview(Runtime& rt, const IconVariant& kind) {
   if (result) rt.board().setPicture(kind.previewCanvas, std::move(result).value());
 }
 
+// The status line's words for the mode the radios show.
+const char* modeStatus(Runtime& rt) {
+  if (rt.board().check(controls::kModeBRadio) == 1) return texts::kStatusModeB;
+  if (rt.board().check(controls::kModeARadio) == 1) return texts::kStatusModeA;
+  return texts::kStatusIdle;
+}
+
 // The catalogue in build order; slot order within a step.
 std::vector<const IconVariant*> buildOrder() {
   std::vector<const IconVariant*> order;
@@ -71,6 +80,10 @@ std::vector<const IconVariant*> buildOrder() {
 }  // namespace
 
 void buildPreviews(Runtime& rt) {
+  if (rt.board().picture(controls::kWorkingCanvas).empty()) {
+    rt.report(runtime::NoWorkingPictureProblem{});
+    return;
+  }
   static const std::vector<const IconVariant*> kOrder = buildOrder();
   std::set<ControlId> drawn;
   bool shrunk = false;
@@ -91,6 +104,12 @@ void buildPreviews(Runtime& rt) {
     }
   }
   rt.state().previewsBuilt = true;
+  rt.board().setText(controls::kStatusBox, runtime::translated(modeStatus(rt)));
+}
+
+void clearPreviews(Runtime& rt) {
+  for (const IconVariant& kind : catalogue()) rt.board().setPicture(kind.previewCanvas, {});
+  rt.state().previewsBuilt = false;
 }
 
 }  // namespace kelvaro::variants
