@@ -50,12 +50,15 @@ void runHandler(runtime::Action action, runtime::Runtime& rt) {
       break;
     case H::ImportBackground:
       compose::importBackground(rt);
+      variants::clearPreviews(rt);
       break;
     case H::ImportOverlay:
       compose::importOverlay(rt);
+      variants::clearPreviews(rt);
       break;
     case H::ImportSingle:
       compose::importSingle(rt);
+      variants::clearPreviews(rt);
       break;
     case H::SelectGradient:
       compose::selectGradient(rt);
@@ -83,7 +86,10 @@ bool takesDrops(runtime::Action action) {
 }
 
 void runDrop(runtime::Action action, runtime::Runtime& rt, const QString& path) {
-  if (auto target = importTarget(action.handler)) compose::importPath(rt, *target, path);
+  if (auto target = importTarget(action.handler)) {
+    compose::importPath(rt, *target, path);
+    variants::clearPreviews(rt);
+  }
 }
 
 }  // namespace kelvaro::app

@@ -58,7 +58,11 @@ int main(int argc, char* argv[]) {
   const QString firstPaint = kelvaro::app::kExitAfterFirstPaintOption;
   const QString screenshot = kelvaro::app::kScreenshotOption;
 
-  kelvaro::app::Shell shell;
+  // Unattended, messages go to standard error and make the exit status 1.
+  const bool unattended = parser.isSet(firstPaint) || parser.isSet(screenshot) ||
+                          parser.isSet(kelvaro::app::kPressOption);
+  kelvaro::app::ConsoleMessages consoleMessages;
+  kelvaro::app::Shell shell(nullptr, unattended ? &consoleMessages : nullptr);
   if (parser.isSet(firstPaint)) {
     QObject::connect(&shell.mainWindow(), &kelvaro::app::MainWindow::firstPaint, &app,
                      [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
@@ -86,7 +90,12 @@ int main(int argc, char* argv[]) {
   }
   // Before the window shows: handlers pump events, and the first paint,
   // which a screenshot waits for, must come after the last step.
-  for (const kelvaro::runtime::ControlId button : steps) shell.mainWindow().click(button);
+  for (const kelvaro::runtime::ControlId button : steps) {
+    if (consoleMessages.anyError()) return 1;
+    shell.mainWindow().click(button);
+  }
+  if (consoleMessages.anyError()) return 1;
   shell.loadWindow(kelvaro::runtime::WindowId::Main, false);
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  return status == 0 && consoleMessages.anyError() ? 1 : status;
 }

@@ -27,13 +27,14 @@
 #include "system/interrupts.h"
 #include "system/language.h"
 #include "system/texts.h"
+#include "variants/previews.h"
 
 namespace kelvaro::app {
 namespace {
 
+using runtime::ControlEntry;
 using runtime::ControlId;
 using runtime::ControlKind;
-using runtime::ControlEntry;
 
 constexpr int kTitleStripHeight = 31;
 constexpr int kSpinnerWidth = 16;
@@ -288,6 +289,7 @@ void MainWindow::pasteFromClipboard() {
   if (data == nullptr) return;
   if (data->hasImage()) {
     compose::importPastedImage(rt_, qvariant_cast<QImage>(data->imageData()));
+    variants::clearPreviews(rt_);
   } else if (data->hasUrls() && data->urls().size() == 1 && data->urls().front().isLocalFile()) {
     compose::importPath(rt_, compose::ImportTarget::Single, data->urls().front().toLocalFile());
   }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <cstdio>
 
 #include "system/texts.h"
 
@@ -30,6 +31,15 @@ void QtMessageBoxes::inform(const QString& text) {
   QMessageBox::information(parent_.data(), QString::fromUtf8(texts::kErrorTitle), text);
 }
 
+void ConsoleMessages::error(const QString& text) {
+  anyError_ = true;
+  std::fprintf(stderr, "kelvaro: %s\n", text.toUtf8().constData());
+}
+
+void ConsoleMessages::inform(const QString& text) {
+  std::fprintf(stderr, "kelvaro: %s\n", text.toUtf8().constData());
+}
+
 QString QtSettings::value(const QString& key) const {
   return store_.value(key).toString();
 }
@@ -39,6 +49,8 @@ void QtSettings::setValue(const QString& key, const QString& value) {
   store_.sync();
 }
 
-bool DesktopLinks::open(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool DesktopLinks::open(const QUrl& url) {
+  return QDesktopServices::openUrl(url);
+}
 
 }  // namespace kelvaro::app

@@ -1,11 +1,11 @@
 // The services of the running program, over Qt widgets.
 #pragma once
 
-#include "runtime/services.h"
-
 #include <QPointer>
 #include <QSettings>
 #include <QWidget>
+
+#include "runtime/services.h"
 
 namespace kelvaro::app {
 
@@ -26,6 +26,19 @@ class QtMessageBoxes final : public runtime::MessageBoxes {
 
  private:
   QPointer<QWidget> parent_;
+};
+
+// Messages of a window that runs unattended (--screenshot, --press): no
+// box waits for a click that never comes; each goes to standard error, and
+// the program remembers that something went wrong, to exit non-zero.
+class ConsoleMessages final : public runtime::MessageBoxes {
+ public:
+  void error(const QString& text) override;
+  void inform(const QString& text) override;
+  bool anyError() const { return anyError_; }
+
+ private:
+  bool anyError_ = false;
 };
 
 // The program's settings, where QSettings keeps them for this user (the

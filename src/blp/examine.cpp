@@ -170,7 +170,11 @@ void examineBlp1(std::span<const std::uint8_t> file, BlpInfo& info) {
       insideFile(file.size(), info.levels[0].offset, info.levels[0].size);
   if (info.content == BlpContent::Jpeg && !hasFault(info, BlpFault::SharedHeaderOutside) &&
       levelZeroReadable) {
-    info.quality = estimateJpegQuality(levelZeroStream(file, info));
+    const auto table = firstComponentTable(levelZeroStream(file, info));
+    if (table) {
+      info.quality = closestIjgQuality(*table);
+      info.qualityExact = ijgLuminanceTable(*info.quality) == *table;
+    }
   }
 }
 

@@ -9,15 +9,15 @@
 #include <span>
 #include <vector>
 
-#include "common/result.h"
 #include "blp/blp_error.h"
+#include "common/result.h"
 
 namespace kelvaro::blp {
 
 enum class BlpContent { Jpeg, Paletted, Dxt, Raw, Unknown };
 
 // The findings that make a file unfit for the game; their words are in
-// runtime/error_texts.h.
+// system/error_texts.h.
 enum class BlpFault {
   ShortHeader,          // the file ends inside its fixed header (or BLP1's palette)
   OtherVersion,         // BLP0 or BLP2 (value): our decoder reads BLP1 only
@@ -54,6 +54,9 @@ struct BlpInfo {
   std::vector<LevelInfo> levels;                  // the claimed chain, absent levels included
   std::optional<std::uint32_t> sharedHeaderSize;  // JPEG content of BLP1
   std::optional<int> quality;                     // estimated from level 0's stream
+  // The stream's table is exactly that quality's: not an estimate. (libjpeg
+  // makes quality 0 as 1, so an exact 1 may have been asked for as 0.)
+  bool qualityExact = false;
   std::size_t fileSize = 0;
   std::vector<Fault> faults;
 

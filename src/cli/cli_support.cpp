@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
+#include <algorithm>
 #include <cstdio>
 
 #include "bitmap/bitmap.h"
@@ -33,7 +35,7 @@ std::optional<QString> argumentProblem(const Command& command, const QStringList
   const QStringList names = command.argumentNames();
   if (given.size() < names.size()) return QStringLiteral("missing %1").arg(names[given.size()]);
   if (given.size() > names.size() && !command.takesMore())
-    return QStringLiteral("unexpected argument '%1'").arg(given[names.size()]);
+    return QStringLiteral("unexpected argument '%1'").arg(runtime::shownName(given[names.size()]));
   for (qsizetype i = 0; i < names.size(); ++i) {
     if (!names[i].startsWith(QLatin1String("OUT."))) continue;
     if (auto problem = extensionProblem(command, given[i], names[i].mid(3))) return problem;
@@ -60,26 +62,30 @@ std::optional<QString> extensionProblem(const Command& command, const QString& o
                                         const QString& extension) {
   if (output.endsWith(extension, Qt::CaseInsensitive)) return std::nullopt;
   return QStringLiteral("the output '%1' must end in %2: %3 writes %4 files")
-      .arg(QDir::toNativeSeparators(output), extension, fromView(command.name),
+      .arg(runtime::shownName(output), extension, fromView(command.name),
            extension.mid(1).toUpper());
 }
 
-bool prepareOutputFolder(const QString& dir, int* exitCode) {
+bool prepareOutputFolder(const QString& dir, int* exitCode, QString* madeFolder) {
   const QFileInfo info(dir);
   if (info.exists() && !info.isDir()) {
     *exitCode = failWith("opening", dir, QString::fromUtf8(kNotAFolder));
     return false;
   }
-  if (!info.exists() && !QDir().mkpath(dir)) {
-    *exitCode = failWith("creating the folder", dir, "cannot create it");
+  const auto made = runtime::makeFolders(dir);
+  if (!made) {
+    const bool plainFailure = made.error().code == runtime::FileErrorCode::WriteFailed;
+    *exitCode = failWith("creating the folder", dir,
+                         plainFailure ? QStringLiteral("cannot create it")
+                                      : runtime::describe(made.error(), kEnglish));
     return false;
   }
+  if (madeFolder != nullptr) *madeFolder = *made;
   return true;
 }
 
 int failWith(const QString& step, const QString& file, const QString& reason) {
-  printLine(
-      QStringLiteral("error while %1 '%2': %3").arg(step, QDir::toNativeSeparators(file), reason));
+  printLine(QStringLiteral("error while %1 '%2': %3").arg(step, runtime::shownName(file), reason));
   return 1;
 }
 
@@ -93,14 +99,15 @@ void progress(const QString& message) {
   printLine(message);
 }
 
-QList<QCommandLineOption> commonOptions() {
-  return {{"force", "Replace output files that already exist."},
-          {{"h", "help"}, "Show this help."}};
+QList<QCommandLineOption> commonOptions(const Command& command) {
+  QCommandLineOption force("force", "Replace output files that already exist.");
+  if (!command.takesForce()) force.setFlags(QCommandLineOption::HiddenFromHelp);
+  return {force, {{"h", "help"}, "Show this help."}};
 }
 
 CommandLine fullCommandLine(const Command& command) {
   CommandLine full = command.commandLine != nullptr ? command.commandLine() : CommandLine{};
-  full.options << commonOptions();
+  full.options << commonOptions(command);
   return full;
 }
 
@@ -123,6 +130,27 @@ bool parseArguments(QCommandLineParser& parser, const Command& command, const QS
     return false;
   }
   return true;
+}
+
+QStringList missingFoldersBelow(const QStringList& folders, const QString& root) {
+  const QString top = QDir::cleanPath(root);
+  QSet<QString> missing;
+  for (const QString& folder : folders) {
+    for (QString at = QDir::cleanPath(folder);
+         at.startsWith(top + QLatin1Char('/')) && !missing.contains(at) && !QFileInfo::exists(at);
+         at = QFileInfo(at).path()) {
+      missing.insert(at);
+    }
+  }
+  QStringList deepestFirst(missing.begin(), missing.end());
+  std::sort(deepestFirst.begin(), deepestFirst.end(), [](const QString& a, const QString& b) {
+    return a.count(QLatin1Char('/')) > b.count(QLatin1Char('/'));
+  });
+  return deepestFirst;
+}
+
+void removeEmptyOnes(const QStringList& deepestFirst) {
+  for (const QString& folder : deepestFirst) QDir().rmdir(folder);
 }
 
 std::optional<int> parseBounded(const QString& text, int low, int high) {

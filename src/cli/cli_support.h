@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bitmap/adjustment.h"
+#include "blp/decoder.h"
 #include "cli/commands.h"
 #include "common/result.h"
 #include "blp/decoder.h"
@@ -27,7 +28,9 @@ int usageError(const Command& command, const QString& problem);
 void progress(const QString& message);
 
 // --force and --help, which every command takes after its own options.
-QList<QCommandLineOption> commonOptions();
+// --force is shown (help, man page, completion) only for the commands whose
+// usage line names it: the others refuse it or always replace.
+QList<QCommandLineOption> commonOptions(const Command& command);
 // The command's own command line followed by the common options: what its
 // parser takes, its help shows and the man page and the completion list.
 CommandLine fullCommandLine(const Command& command);
@@ -44,8 +47,17 @@ std::optional<QString> extensionProblem(const Command& command, const QString& o
                                         const QString& extension);
 
 // Rule: an output folder (-o DIR) is made with its parents when missing; an
-// existing file there is refused. Returns false after printing why.
-bool prepareOutputFolder(const QString& dir, int* exitCode);
+// existing file there is refused. Returns false after printing why. With
+// `madeFolder`, that is set to the outermost folder made (empty: none), for
+// runtime::removeEmptyFolders at the end of the run.
+bool prepareOutputFolder(const QString& dir, int* exitCode, QString* madeFolder = nullptr);
+
+// The folders `folders` name and their parents below `root` that are not
+// there yet, deepest first: what a run will make, and may remove again.
+QStringList missingFoldersBelow(const QStringList& folders, const QString& root);
+// Rule: at the end of a run, each folder it made that holds nothing goes:
+// workers that fail side by side cannot know which of them was last.
+void removeEmptyOnes(const QStringList& deepestFirst);
 
 // A whole number within [low, high]; anything else is refused.
 std::optional<int> parseBounded(const QString& text, int low, int high);

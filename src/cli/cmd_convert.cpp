@@ -12,14 +12,14 @@
 #include <functional>
 #include <limits>
 
+#include "blp/budget.h"
+#include "blp/encoder.h"
+#include "blp/pixels.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/input_tree.h"
 #include "cli/worker_pool.h"
 #include "compose/convert_image.h"
-#include "blp/budget.h"
-#include "blp/encoder.h"
-#include "blp/pixels.h"
 #include "export/export_job.h"
 #include "system/error_texts.h"
 #include "system/interrupts.h"
@@ -96,9 +96,9 @@ Result<std::vector<std::uint8_t>, QString> encode(const EncodeAt& encodeAt, int 
         kEnglish));
   }
   progress(QStringLiteral("fitted '%1' in %2 at quality %3")
-               .arg(QDir::toNativeSeparators(input),
-                    countOf(qsizetype(fit->file.size()), QStringLiteral("byte")))
-               .arg(*fit->quality));
+               .arg(runtime::shownName(input),
+                    countOf(qsizetype(fit->file.size()), QStringLiteral("byte")),
+                    QString::number(*fit->quality)));
   return std::move(fit->file);
 }
 
@@ -128,11 +128,20 @@ ItemOutcome convertOne(const WorkItem& item, const ConvertOptions& options) {
   if (toldToDieOn(input)) dieAsACrashWould();
   // Interrupted while converting: no output at all (the write itself is whole or nothing).
   if (runtime::interrupts::stopRequested()) return {};
-  // A subfolder of a tree is made only once there is a file to put in it;
-  // when it cannot be, the write says so.
-  if (options.makeFolders) QDir().mkpath(QFileInfo(output).path());
+  // A subfolder of a tree is made only once there is a file to put in it,
+  // and goes again when the file does not come; when it cannot be made, the
+  // write says so.
+  const QString folder = QFileInfo(output).path();
+  QString madeFolder;
+  if (options.makeFolders) {
+    const auto made = runtime::makeFolders(folder);
+    if (made) madeFolder = *made;
+  }
   int exitCode = 0;
-  if (!writeOutput(output, *blp, options.force, &exitCode)) return {};
+  if (!writeOutput(output, *blp, options.force, &exitCode)) {
+    runtime::removeEmptyFolders(folder, madeFolder);
+    return {};
+  }
   return ItemOutcome{true, output};
 }
 
@@ -159,8 +168,8 @@ std::optional<QString> sharedOutput(const QList<WorkItem>& items) {
       continue;
     }
     return QStringLiteral("'%1' and '%2' would both be converted to '%3'")
-        .arg(QDir::toNativeSeparators(first), QDir::toNativeSeparators(item.input),
-             QDir::toNativeSeparators(item.target));
+        .arg(runtime::shownName(first), runtime::shownName(item.input),
+             runtime::shownName(item.target));
   }
   return std::nullopt;
 }
@@ -186,13 +195,13 @@ std::optional<QList<WorkItem>> oneFile(const QStringList& given, const Command& 
 // The form IN... -o DIR [-r]: each picture to DIR/<subfolder>/<name>.blp,
 // refused whole when two would write one file.
 std::optional<QList<WorkItem>> filesInFolder(const QStringList& given, const QString& outputDir,
-                                             bool recursive, const Command& command,
-                                             int* exitCode) {
+                                             bool recursive, const Command& command, int* exitCode,
+                                             QString* madeFolder) {
   const auto inputs = findInputs(given, recursive, outputDir);
   if (!inputs) return refused(command, inputs.error(), exitCode);
   const QList<WorkItem> items = itemsIn(*inputs, outputDir);
   if (auto clash = sharedOutput(items)) return refused(command, *clash, exitCode);
-  if (!prepareOutputFolder(outputDir, exitCode)) return std::nullopt;
+  if (!prepareOutputFolder(outputDir, exitCode, madeFolder)) return std::nullopt;
   // A folder that could not be read was named: the run cannot end well.
   if (inputs->incomplete) *exitCode = 1;
   return items;
@@ -200,12 +209,14 @@ std::optional<QList<WorkItem>> filesInFolder(const QStringList& given, const QSt
 
 // The files to convert and where each goes; on failure the exit code is set.
 std::optional<QList<WorkItem>> plannedItems(const QCommandLineParser& parser,
-                                            const Command& command, int* exitCode) {
+                                            const Command& command, int* exitCode,
+                                            QString* madeFolder) {
   const QStringList given = parser.positionalArguments();
   const bool recursive = parser.isSet("recursive");
   if (parser.isSet("output")) {
+    if (parser.value("output").isEmpty()) return refused(command, "-o needs a folder", exitCode);
     const QString outputDir = QFileInfo(parser.value("output")).absoluteFilePath();
-    return filesInFolder(given, outputDir, recursive, command, exitCode);
+    return filesInFolder(given, outputDir, recursive, command, exitCode, madeFolder);
   }
   if (recursive) return refused(command, "-r needs -o DIR", exitCode);
   return oneFile(given, command, exitCode);
@@ -221,7 +232,8 @@ void removeUnfinishedWrite(qint64, const WorkItem* inProgress) {
 CommandLine convertCommandLine() {
   CommandLine line;
   line.arguments = {
-      {"IN", "pictures to convert (BMP, JPEG, PNG, BLP or TGA); with -r, also folders of them", "IN..."},
+      {"IN", "pictures to convert (BMP, JPEG, PNG, BLP or TGA); with -r, also folders of them",
+       "IN..."},
       {"OUT.blp", "without -o: the BLP file that the one IN becomes", "[OUT.blp]"}};
   line.options << QCommandLineOption(
       {"o", "output"}, "Folder that receives each picture as <name>.blp, made when missing.",
@@ -261,7 +273,9 @@ int runConvert(const Command& command, const QStringList& args) {
   std::optional<int> maxBytes;
   if (parser.isSet("max-size")) {
     maxBytes = parseBounded(parser.value("max-size"), 1, std::numeric_limits<int>::max());
-    if (!maxBytes) return usageError(command, "--max-size takes a positive number of bytes");
+    if (!maxBytes)
+      return usageError(command, QStringLiteral("--max-size takes a number of bytes from 1 to %1")
+                                     .arg(std::numeric_limits<int>::max()));
   }
   const ConvertOptions options{*quality, maxBytes, parser.isSet("alpha"), parser.isSet("force"),
                                parser.isSet("output")};
@@ -274,8 +288,23 @@ int runConvert(const Command& command, const QStringList& args) {
   const QStringList inputs = parser.isSet("output") ? given : given.mid(0, 1);
   const WorkPlan plan{jobsFor(*jobs, inputs, parser.isSet("recursive")),
                       workerArgumentsFor(command, parser), removeUnfinishedWrite, kItemsAhead};
-  const auto find = [&](int* code) { return plannedItems(parser, command, code); };
-  return runWork(plan, find, work);
+  // The output folder, when this run made it and nothing came into it, goes again.
+  QString madeFolder;
+  QStringList missing;
+  const QString outputDir = QFileInfo(parser.value("output")).absoluteFilePath();
+  const auto find = [&](int* code) {
+    auto items = plannedItems(parser, command, code, &madeFolder);
+    if (items && parser.isSet("output")) {
+      QStringList folders;
+      for (const WorkItem& item : *items) folders << QFileInfo(item.target).path();
+      missing = missingFoldersBelow(folders, outputDir);
+    }
+    return items;
+  };
+  const int status = runWork(plan, find, work);
+  removeEmptyOnes(missing);
+  if (!madeFolder.isEmpty()) runtime::removeEmptyFolders(outputDir, madeFolder);
+  return status;
 }
 
 }  // namespace kelvaro::cli

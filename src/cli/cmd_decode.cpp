@@ -1,15 +1,27 @@
 // kelvaro-cli decode IN.blp OUT.png [--mip N]: one level of a BLP file as PNG,
 // through our decoder.
-#include "cli/cli_support.h"
-#include "cli/commands.h"
 #include "blp/blp_layout.h"
 #include "blp/decoder.h"
+#include "blp/examine.h"
+#include "cli/cli_support.h"
+#include "cli/commands.h"
 #include "system/error_texts.h"
 
 namespace kelvaro::cli {
 namespace {
 
 constexpr int kMaxMipLevel = blp::layout::kMaxMips - 1;
+
+// The levels of the chain before its first absent one; 0 when the file
+// cannot be described at all.
+int presentLevels(std::span<const std::uint8_t> file) {
+  const auto info = blp::examineBlp(file);
+  if (!info) return 0;
+  int present = 0;
+  while (present < int(info->levels.size()) && info->levels[std::size_t(present)].size != 0)
+    ++present;
+  return present;
+}
 
 }  // namespace
 
@@ -33,16 +45,23 @@ int runDecode(const Command& command, const QStringList& args) {
 
   const auto file = readInput(input, &exitCode);
   if (!file) return exitCode;
-  auto decoded = blp::decodeBlp(*file);
+  // Rule: the level asked for is read alone: a broken level elsewhere in
+  // the file does not keep an intact one from being decoded.
+  auto decoded = blp::decodeBlpLevel(*file, static_cast<int>(level));
   if (!decoded) {
-    return failWith("decoding", input, runtime::words(decoded.error(), runtime::Language::English));
+    const int levels = presentLevels(*file);
+    if (decoded.error() == blp::BlpError::BadHeader && levels > 0 && level >= std::size_t(levels)) {
+      return failWith("decoding", input,
+                      QStringLiteral("--mip takes 0 to %1 for this file").arg(levels - 1));
+    }
+    return failWith("decoding", input,
+                    QStringLiteral("mip level %1: %2")
+                        .arg(QString::number(level),
+                             runtime::words(decoded.error(), runtime::Language::English)));
   }
-  if (level >= decoded->mips.size()) {
-    return failWith(
-        "decoding", input,
-        QStringLiteral("--mip takes 0 to %1 for this file").arg(decoded->mips.size() - 1));
-  }
-  const QImage image = mipImage(decoded->mips[level], decoded->alphaBits > 0);
+  // decodeBlpLevel read the header whole: its alpha bits field is there.
+  const bool hasAlpha = blp::layout::readU32(*file, blp::layout::kAlphaBits) > 0;
+  const QImage image = mipImage(*decoded, hasAlpha);
   const runtime::Bytes bytes = encodePng(image);
   if (bytes.empty()) return failWith("encoding", output, QStringLiteral("PNG writer failed"));
   if (!writeOutput(output, bytes, parser.isSet("force"), &exitCode)) return exitCode;

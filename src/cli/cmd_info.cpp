@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <cstdio>
 
+#include "blp/examine.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "compose/convert_image.h"
@@ -70,18 +71,27 @@ QString sides(qint64 width, qint64 height) {
   return QStringLiteral("%1x%2").arg(width).arg(height);
 }
 
+// Rule: a table that is exactly one quality's says that quality; libjpeg
+// makes quality 0 as quality 1, so that one reads "0 or 1". Any other table
+// is only near the quality named.
+QString qualityText(const blp::BlpInfo& b) {
+  if (!b.qualityExact) return QStringLiteral("about %1").arg(*b.quality);
+  if (*b.quality == 1) return QStringLiteral("0 or 1 (the two make the same file)");
+  return QString::number(*b.quality);
+}
+
 QString blpText(const FileReport& report) {
   const blp::BlpInfo& b = *report.blp;
+  // One arg() for all: a later arg() would fill the name's own %1, %2 too.
   QString text = QStringLiteral("%1: BLP%2, %3, %4, %5 alpha bits, %6\n")
-                     .arg(QDir::toNativeSeparators(report.path))
-                     .arg(b.version)
-                     .arg(QString::fromUtf8(blp::contentName(b.content)), sides(b.width, b.height))
-                     .arg(b.alphaBits)
-                     .arg(countOf(qsizetype(b.fileSize), QStringLiteral("byte")));
+                     .arg(runtime::shownName(report.path), QString::number(b.version),
+                          QString::fromUtf8(blp::contentName(b.content)), sides(b.width, b.height),
+                          QString::number(b.alphaBits),
+                          countOf(qsizetype(b.fileSize), QStringLiteral("byte")));
   if (b.sharedHeaderSize)
     text += QStringLiteral("  shared JPEG header: %1\n")
                 .arg(countOf(qsizetype(*b.sharedHeaderSize), QStringLiteral("byte")));
-  if (b.quality) text += QStringLiteral("  JPEG quality: about %1\n").arg(*b.quality);
+  if (b.quality) text += QStringLiteral("  JPEG quality: %1\n").arg(qualityText(b));
   if (!b.levels.empty()) {
     text += QStringLiteral("  mip levels: %1\n").arg(b.levels.size());
     for (std::size_t k = 0; k < b.levels.size(); ++k) {
@@ -101,7 +111,7 @@ QString blpText(const FileReport& report) {
 
 QString pictureText(const FileReport& report) {
   return QStringLiteral("%1: %2 picture, %3, %4\n")
-      .arg(QDir::toNativeSeparators(report.path), report.picture->format,
+      .arg(runtime::shownName(report.path), report.picture->format,
            sides(report.picture->size.width(), report.picture->size.height()),
            countOf(qsizetype(report.fileSize), QStringLiteral("byte")));
 }
@@ -127,7 +137,10 @@ QJsonObject blpJson(const blp::BlpInfo& b) {
   }
   object.insert("mipLevels", levels);
   if (b.sharedHeaderSize) object.insert("jpegHeaderSize", qint64(*b.sharedHeaderSize));
-  if (b.quality) object.insert("quality", *b.quality);
+  if (b.quality) {
+    object.insert("quality", *b.quality);
+    object.insert("qualityExact", b.qualityExact);
+  }
   QJsonArray faults;
   for (const blp::Fault& fault : b.faults) {
     QJsonObject entry{{"code", blp::faultName(fault.code)},
@@ -151,7 +164,7 @@ QJsonObject reportJson(const FileReport& report) {
   } else {
     object.insert("error", report.error);
   }
-  object.insert("file", report.path);
+  object.insert("file", runtime::shownName(report.path));
   object.insert("valid", report.valid());
   return object;
 }
@@ -165,7 +178,8 @@ bool print(const QByteArray& text) {
 
 CommandLine infoCommandLine() {
   CommandLine line;
-  line.arguments = {{"FILE", "BLP files or pictures (BMP, JPEG or PNG) to describe", "FILE..."}};
+  line.arguments = {
+      {"FILE", "BLP files or pictures (BMP, JPEG, PNG or TGA) to describe", "FILE..."}};
   line.options << QCommandLineOption("json",
                                      "Print one JSON array with an object per file, for scripts.");
   return line;

@@ -95,6 +95,17 @@ bool isPlainName(const QString& name) {
   return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
+// Why `name` cannot be a base name: the real limit, and what sets it.
+QString nameTooLong(const QString& what, const QString& name) {
+  return QStringLiteral(
+             "%1 is %2 long; at most %3 fit, as the hidden folder each picture's files are "
+             "written in first, '.BASE_<time>.kelvaro-staging-<process>', must be a name of at "
+             "most %4")
+      .arg(what, exporting::nameLengthText(exporting::nameLength(name)),
+           exporting::nameLengthText(exporting::kMaxBaseNameLength),
+           exporting::nameLengthText(exporting::kMaxNameLength));
+}
+
 // Reads and checks every option; on failure the exit code is set.
 std::optional<MakeOptions> readOptions(const QCommandLineParser& parser, const Command& command,
                                        int* exitCode) {
@@ -106,6 +117,7 @@ std::optional<MakeOptions> readOptions(const QCommandLineParser& parser, const C
   options.worker = parser.isSet("worker");
   options.recursive = parser.isSet("recursive");
   if (!parser.isSet("output")) return refuse("missing -o DIR");
+  if (parser.value("output").isEmpty()) return refuse("-o needs a folder");
   options.outputDir = QFileInfo(parser.value("output")).absoluteFilePath();
   const auto recipe = recipeFromOptions(parser, command, QString(), exitCode);
   if (!recipe) return std::nullopt;
@@ -118,7 +130,9 @@ std::optional<MakeOptions> readOptions(const QCommandLineParser& parser, const C
   options.quality = *quality;
   if (parser.isSet("max-size")) {
     options.maxBytes = parseBounded(parser.value("max-size"), 1, std::numeric_limits<int>::max());
-    if (!options.maxBytes) return refuse("--max-size takes a positive number of bytes");
+    if (!options.maxBytes)
+      return refuse(QStringLiteral("--max-size takes a number of bytes from 1 to %1")
+                        .arg(std::numeric_limits<int>::max()));
   }
   const QString layoutWord = parser.value("layout");
   const auto layout = exporting::layoutNamed(layoutWord);
@@ -127,6 +141,8 @@ std::optional<MakeOptions> readOptions(const QCommandLineParser& parser, const C
   options.name = parser.value("name");
   if (parser.isSet("name") && !isPlainName(options.name))
     return refuse("--name must not hold a folder separator");
+  if (parser.isSet("name") && !exporting::baseNameFits(options.name))
+    return refuse(nameTooLong(QStringLiteral("--name"), options.name));
   const auto jobs = parseBounded(parser.value("jobs"), 1, kMaxJobs);
   if (!jobs) return refuse(QStringLiteral("-j takes a number from 1 to %1").arg(kMaxJobs));
   options.jobs = *jobs;
@@ -164,34 +180,46 @@ ItemOutcome makeIcons(const WorkItem& item, const MakeOptions& options,
   OffscreenSession session;
   PictureRecipe recipe = options.recipe;
   recipe.picture = picture;
+  const QString baseName = baseNameFor(picture, options);
+  if (!exporting::baseNameFits(baseName)) {
+    failWith("making", picture, nameTooLong(QStringLiteral("its name"), baseName));
+    return {};
+  }
   int exitCode = 0;
   if (!buildIcons(session, recipe, &exitCode)) return {};
-  // A subfolder of a tree is made only once there is something to put in it;
-  // when it cannot be, the export says so.
-  QDir().mkpath(item.target);
+  // A subfolder of a tree is made only once there is something to put in it,
+  // and goes again when nothing came; when it cannot be made, the export says so.
+  const auto made = runtime::makeFolders(item.target);
+  const QString madeFolder = made ? *made : QString();
   output::FolderNames names;
   names.saveDirectory = QDir::fromNativeSeparators(item.target) + QLatin1Char('/');
-  names.baseName = baseNameFor(picture, options);
+  names.baseName = baseName;
   const output::ExportSettings settings{options.layout,
                                         {options.quality, options.maxBytes, encoder}};
   output::ExportReport report;
   report.confirmed = true;
   output::exportIcons(chosenIcons(session.rt.state().icons, options.kinds), names, settings,
                       QDateTime::currentDateTime(), runtime::interrupts::stopRequested, report);
+  if (report.outputFolder.isEmpty()) runtime::removeEmptyFolders(item.target, madeFolder);
   constexpr auto kEnglish = runtime::Language::English;
   if (report.stopped) return {};
   if (report.folderError) {
     failWith("exporting", picture, runtime::describe(*report.folderError, kEnglish));
     return {};
   }
-  for (const output::KindFailure& failure : report.failures) {
-    failWith("writing", report.outputFolder + failure.fileName,
-             runtime::describe(failure.error, kEnglish));
+  // Named where they were to go, whether or not that folder came to be.
+  const QString folder =
+      report.outputFolder.isEmpty() ? names.folderBase + QLatin1Char('/') : report.outputFolder;
+  for (const output::KindFailure& failure : report.failures)
+    failWith("writing", folder + failure.fileName, runtime::describe(failure.error, kEnglish));
+  if (report.outputFolder.isEmpty()) {
+    progress(QStringLiteral("nothing made of '%1'").arg(runtime::shownName(picture)));
+    return {};
   }
   progress(QStringLiteral("%1 '%2': %3 in '%4'")
                .arg(report.complete() ? QStringLiteral("made") : QStringLiteral("incomplete"),
-                    QDir::toNativeSeparators(picture), madeCount(report),
-                    QDir::toNativeSeparators(QDir::cleanPath(report.outputFolder))));
+                    runtime::shownName(picture), madeCount(report),
+                    runtime::shownName(QDir::cleanPath(report.outputFolder))));
   return ItemOutcome{report.complete(), report.outputFolder};
 }
 
@@ -215,13 +243,14 @@ QList<WorkItem> workItems(const Inputs& inputs, const QString& outputDir) {
 // The pictures and the folder each one's icons go in; on failure the exit
 // code is set and nothing was made.
 std::optional<QList<WorkItem>> findPictures(const QStringList& given, const MakeOptions& options,
-                                            const Command& command, int* exitCode) {
+                                            const Command& command, int* exitCode,
+                                            QString* madeFolder) {
   const auto inputs = findInputs(given, options.recursive, options.outputDir);
   if (!inputs) {
     *exitCode = usageError(command, inputs.error());
     return std::nullopt;
   }
-  if (!prepareOutputFolder(options.outputDir, exitCode)) return std::nullopt;
+  if (!prepareOutputFolder(options.outputDir, exitCode, madeFolder)) return std::nullopt;
   // A folder that could not be read was named: the run cannot end well.
   if (inputs->incomplete) *exitCode = 1;
   return workItems(*inputs, options.outputDir);
@@ -239,9 +268,10 @@ CleanUpAfter stagingCleanUp(const QString& outputDir) {
 
 CommandLine makeCommandLine() {
   CommandLine line;
-  line.arguments = {{"PICTURE",
-                     "pictures to make icons of (BMP, JPEG, PNG, BLP or TGA); with -r, also folders of them",
-                     "PICTURE..."}};
+  line.arguments = {
+      {"PICTURE",
+       "pictures to make icons of (BMP, JPEG, PNG, BLP or TGA); with -r, also folders of them",
+       "PICTURE..."}};
   line.options << QCommandLineOption({"o", "output"},
                                      "Folder that receives one folder per picture.", "DIR");
   line.options << recipeOptions();
@@ -298,10 +328,23 @@ int runMake(const Command& command, const QStringList& args) {
   // A worker holds its next picture, to start on it while the parent reads its report.
   const WorkPlan plan{jobsFor(options->jobs, given, options->recursive),
                       workerArgumentsFor(command, parser), stagingCleanUp(options->outputDir), 2};
-  const auto find = [&](int* code) { return findPictures(given, *options, command, code); };
-  return runWork(plan, find, [&options](const WorkItem& item) {
+  QString madeFolder;
+  QStringList missing;
+  const auto find = [&](int* code) {
+    auto items = findPictures(given, *options, command, code, &madeFolder);
+    if (items) {
+      QStringList targets;
+      for (const WorkItem& item : *items) targets << item.target;
+      missing = missingFoldersBelow(targets, options->outputDir);
+    }
+    return items;
+  };
+  const int status = runWork(plan, find, [&options](const WorkItem& item) {
     return makeIcons(item, *options, output::builtInEncoder());
   });
+  removeEmptyOnes(missing);
+  runtime::removeEmptyFolders(options->outputDir, madeFolder);
+  return status;
 }
 
 }  // namespace kelvaro::cli

@@ -71,7 +71,7 @@ int runPreviews(const Command& command, const QStringList& args) {
   }
   progress(QStringLiteral("wrote %1 to '%2'")
                .arg(countOf(static_cast<qsizetype>(kinds.size()), QStringLiteral("preview")),
-                    QDir::toNativeSeparators(outDir)));
+                    runtime::shownName(outDir)));
   return 0;
 }
 

@@ -29,6 +29,8 @@ struct Command {
   // The arguments' names, without the "..." of the last.
   QStringList argumentNames() const;
   bool takesMore() const { return arguments.ends_with("..."); }
+  // Whether --force does something: the usage line says so.
+  bool takesForce() const { return options.find("--force") != std::string_view::npos; }
 };
 
 std::span<const Command> commands();

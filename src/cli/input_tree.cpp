@@ -5,8 +5,13 @@
 #include <QSet>
 #include <algorithm>
 
+#ifndef _WIN32
+#include <dirent.h>
+#endif
+
 #include "cli/cli_support.h"
 #include "compose/convert_image.h"
+#include "system/error_texts.h"
 
 namespace kelvaro::cli {
 namespace {
@@ -16,11 +21,30 @@ constexpr const char* kNotAPicture = "not a picture";
 constexpr const char* kOutputFolder = "the output folder";
 constexpr const char* kWalkedAlready = "a folder already walked (a link back into the tree?)";
 constexpr const char* kUnreadable = "cannot list its contents";
+constexpr const char* kLinkLoop = "its symbolic links lead round in a circle";
 constexpr const char* kFolderNeedsR = "'%1' is a folder: give -r to take the pictures below it";
 
 void noteSkipped(const QString& path, const char* why) {
-  progress(QStringLiteral("skipped '%1': %2")
-               .arg(QDir::toNativeSeparators(path), QString::fromUtf8(why)));
+  progress(
+      QStringLiteral("skipped '%1': %2").arg(runtime::shownName(path), QString::fromUtf8(why)));
+}
+
+// The entries of `dir` whose names are not UTF-8, which Qt's listing leaves
+// out without a word (runtime::nameFromBytes keeps their bytes).
+QStringList foreignEntries(const QDir& dir) {
+  QStringList names;
+#ifndef _WIN32
+  DIR* stream = ::opendir(QFile::encodeName(dir.path()).constData());
+  if (stream == nullptr) return names;
+  while (const dirent* entry = ::readdir(stream)) {
+    const QString name = runtime::nameFromBytes(entry->d_name);
+    if (runtime::hasForeignBytes(name)) names << name;
+  }
+  ::closedir(stream);
+#else
+  Q_UNUSED(dir);
+#endif
+  return names;
 }
 
 // The entries of a folder in code point order, the same on every run
@@ -28,6 +52,7 @@ void noteSkipped(const QString& path, const char* why) {
 QStringList sortedEntries(const QDir& dir) {
   QStringList names = dir.entryList(
       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+  names << foreignEntries(dir);
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -62,11 +87,20 @@ class Walk {
   }
 
  private:
+  // Rule: a name that is not UTF-8 cannot be opened here, so it is named as
+  // an error, whatever it is: it might have been a picture.
   void entry(const QString& path, const QString& asFolder, const QString& subfolder) {
+    if (runtime::hasForeignBytes(path)) return leftOut(path, runtime::FileErrorCode::NameNotUtf8);
+    if (runtime::isLinkLoop(path)) return noteSkipped(path, kLinkLoop);
     const QFileInfo info(path);
     if (info.isDir()) return folder(path, asFolder);
     if (info.isFile() && compose::isPicture(path)) return inputs_.files.append({path, subfolder});
     noteSkipped(path, kNotAPicture);
+  }
+
+  void leftOut(const QString& path, runtime::FileErrorCode why) {
+    failWith(QStringLiteral("reading"), path, runtime::words(why, runtime::Language::English));
+    inputs_.incomplete = true;
   }
 
   Inputs& inputs_;
@@ -80,7 +114,7 @@ Result<Inputs, QString> findInputs(const QStringList& given, bool recursive,
                                    const QString& outputDir) {
   for (const QString& path : given) {
     if (!recursive && QFileInfo(path).isDir())
-      return fail(QString::fromUtf8(kFolderNeedsR).arg(QDir::toNativeSeparators(path)));
+      return fail(QString::fromUtf8(kFolderNeedsR).arg(runtime::shownName(path)));
   }
   Inputs inputs;
   Walk walk(inputs, outputDir);

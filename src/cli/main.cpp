@@ -8,6 +8,7 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "system/console.h"
+#include "system/files.h"
 #include "system/interrupts.h"
 
 using kelvaro::cli::Command;
@@ -105,7 +106,14 @@ int main(int argc, char* argv[]) {
   QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.*=false"));
   standardMessages = qInstallMessageHandler(quietMessages);
   QGuiApplication app(argc, argv);
+#ifdef _WIN32
   QStringList args = QCoreApplication::arguments().mid(1);
+#else
+  // The arguments as bytes: a file name that is not UTF-8 keeps its bytes,
+  // where Qt's list would have replaced them.
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << kelvaro::runtime::nameFromBytes(argv[i]);
+#endif
   if (args.isEmpty()) return printUsage(stderr);
   const QString name = args.takeFirst();
   if (name == "-h" || name == "--help" || name == "help") return printUsage(stdout);
@@ -121,6 +129,7 @@ int main(int argc, char* argv[]) {
     if (name == QLatin1String(command.name.data(), qsizetype(command.name.size())))
       return runCommand(command, args);
   }
-  std::fprintf(stderr, "kelvaro-cli: unknown command '%s'\n", name.toLocal8Bit().constData());
+  std::fprintf(stderr, "kelvaro-cli: unknown command '%s'\n",
+               kelvaro::runtime::shownName(name).toUtf8().constData());
   return printUsage(stderr);
 }

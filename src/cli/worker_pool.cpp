@@ -3,11 +3,19 @@
 #include <fcntl.h>
 #ifdef _WIN32
 #include <io.h>
+#ifndef NOMINMAX
+#define NOMINMAX  // std::min and std::max, not the macros
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 #else
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #endif
 
 #include <QCoreApplication>
@@ -60,8 +68,9 @@ const QString kWorkerOption = QStringLiteral("--worker");
 const QStringList kNotForWorkers{QStringLiteral("jobs"), QStringLiteral("recursive"),
                                  QStringLiteral("worker"), QStringLiteral("help")};
 
+// A name's bytes go as they are, those that are not UTF-8 included.
 QByteArray record(const QString& text) {
-  return text.toUtf8() + kRecordEnd;
+  return runtime::bytesOfName(text) + kRecordEnd;
 }
 
 #ifndef _WIN32
@@ -82,11 +91,44 @@ QByteArray readAvailable(int fd, bool* atEnd) {
 }
 #endif
 
+#ifdef _WIN32
+// Rule: the workers live in one job object that kills them when its last
+// handle closes, and only the parent holds one: when the parent ends, killed
+// or not, its workers end with it.
+void tieToThisProcess(qint64 pid) {
+  static const HANDLE job = [] {
+    const HANDLE made = ::CreateJobObjectW(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (made != nullptr)
+      ::SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    return made;
+  }();
+  if (job == nullptr || pid <= 0) return;
+  const HANDLE process =
+      ::OpenProcess(PROCESS_SET_QUOTA | PROCESS_TERMINATE, FALSE, static_cast<DWORD>(pid));
+  if (process == nullptr) return;
+  ::AssignProcessToJobObject(job, process);
+  ::CloseHandle(process);
+}
+#else
+// Rule, in the child before it runs the worker: the parent's death sends it
+// SIGTERM, on which it stops as on Ctrl-C, removing what it started (so no
+// file appears that the parent would not have listed). A parent that died
+// before that was set is seen as a new parent process.
+void stopWhenParentDies(pid_t parent) {
+#ifdef __linux__
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+#endif
+  if (::getppid() != parent) ::_exit(128 + SIGTERM);
+}
+#endif
+
 // Cuts the first complete record off the front of `buffer`.
 std::optional<QString> takeRecord(QByteArray& buffer) {
   const qsizetype end = buffer.indexOf(kRecordEnd);
   if (end < 0) return std::nullopt;
-  QString text = QString::fromUtf8(buffer.left(end));
+  QString text = runtime::nameFromBytes(buffer.left(end));
   buffer.remove(0, end + 1);
   return text;
 }
@@ -165,7 +207,11 @@ class WorkerPool {
     QProcess& process = worker.process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     const int reportsEnd = ends[1];
-    process.setChildProcessModifier([reportsEnd] { ::dup2(reportsEnd, STDOUT_FILENO); });
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([reportsEnd, parent] {
+      ::dup2(reportsEnd, STDOUT_FILENO);
+      stopWhenParentDies(parent);
+    });
 #endif
     QObject::connect(&process, &QProcess::finished, [this, &worker] { ended(worker); });
     QObject::connect(&process, &QProcess::errorOccurred,
@@ -177,6 +223,9 @@ class WorkerPool {
     ::close(reportsEnd);
 #endif
     worker.pid = process.processId();
+#ifdef _WIN32
+    tieToThisProcess(worker.pid);
+#endif
     handOut(worker);
   }
 
@@ -363,7 +412,7 @@ void sendReport(const ItemOutcome& outcome) {
 }  // namespace
 
 void printOutput(const QString& path) {
-  std::printf("%s\n", QDir::toNativeSeparators(QDir::cleanPath(path)).toLocal8Bit().constData());
+  std::printf("%s\n", runtime::shownName(QDir::cleanPath(path)).toUtf8().constData());
   std::fflush(stdout);
 }
 

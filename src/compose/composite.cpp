@@ -69,6 +69,11 @@ bitmap::BitmapBytes currentMask(runtime::Runtime& rt) {
 // both radios on, Mode B's composite is the one left. The inputs are copied
 // before the blend, which lets other handlers run.
 void composePreliminary(runtime::Runtime& rt) {
+  if (rt.board().check(controls::kModeARadio) != 1 &&
+      rt.board().check(controls::kModeBRadio) != 1) {
+    rt.report(runtime::NoModeProblem{});
+    return;
+  }
   if (rt.board().check(controls::kModeARadio) == 1) {
     const bitmap::BitmapBytes background = sourceOf(rt, controls::kBackgroundCanvas);
     const bitmap::BitmapBytes overlay = sourceOf(rt, controls::kOverlayCanvas);

@@ -59,6 +59,8 @@ void chooseMode(runtime::Runtime& rt, const ImportRow& row) {
   board.setCheck(row.radioOn, 1);
   board.setCheck(row.radioOff, 0);
   for (ControlId canvas : row.emptied) board.setPicture(canvas, {});
+  // The icons built before were built of the picture just emptied.
+  rt.state().previewsBuilt = false;
   board.setText(kStatusBox, runtime::translated(row.status));
 }
 

@@ -30,7 +30,7 @@ inline constexpr int kDefaultQuality = [] {
   return value;
 }();
 
-// Why a kind was not exported; the words are in runtime/error_texts.h.
+// Why a kind was not exported; the words are in system/error_texts.h.
 using runtime::ExportError;
 using runtime::ExportErrorCode;
 using runtime::KindFailure;
@@ -65,5 +65,11 @@ Result<std::int32_t, ExportError> qualityFromBox(runtime::Runtime& rt);
 void splitSavePath(runtime::Runtime& rt);
 
 using output::folderTimeText;
+using output::kMaxNameLength;
+using output::kMaxBaseNameLength;
+using output::nameLength;
+using output::nameLengthText;
+using output::baseNameFits;
+using output::removeStagingFoldersOf;
 
 }  // namespace kelvaro::exporting

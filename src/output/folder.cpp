@@ -101,6 +101,26 @@ Result<runtime::Done, ExportError> publishOutputFolder(FolderNames& names) {
                           names.folderBase});
 }
 
+int nameLength(const QString& name) {
+#ifdef _WIN32
+  return static_cast<int>(name.size());
+#else
+  return static_cast<int>(runtime::bytesOfName(name).size());
+#endif
+}
+
+QString nameLengthText(int length) {
+#ifdef _WIN32
+  return QStringLiteral("%1 characters").arg(length);
+#else
+  return QStringLiteral("%1 bytes").arg(length);
+#endif
+}
+
+bool baseNameFits(const QString& baseName) {
+  return nameLength(baseName) <= kMaxBaseNameLength;
+}
+
 void removeStagingFoldersOf(const QString& folder, qint64 pid) {
   const QRegularExpression ofThatProcess(
       QStringLiteral(R"(^\..*\.kelvaro-staging-%1(-\d+)?$)").arg(pid),

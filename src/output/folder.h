@@ -40,6 +40,20 @@ Result<runtime::Done, ExportError> makeStagingFolder(FolderNames& names, const Q
 // folderBase_3, ..., never replacing anything; sets outputFolder and clears
 // stagingFolder. On failure the staging folder stays where it was.
 Result<runtime::Done, ExportError> publishOutputFolder(FolderNames& names);
+// The longest file name the system takes: 255 bytes (on Windows, 255 UTF-16
+// units).
+inline constexpr int kMaxNameLength = 255;
+// Rule: the longest base name an export takes. Its staging folder's name,
+// "." + base + "_" + time (19) + ".kelvaro-staging-" + pid + "-" + attempt,
+// must be a file name, with a pid of up to 7 digits and an attempt up to
+// 1000; the final folder's name and the files' names are shorter.
+inline constexpr int kMaxBaseNameLength = kMaxNameLength - (1 + 1 + 19 + 17 + 7 + 5);
+// A name's length as kMaxNameLength counts it.
+int nameLength(const QString& name);
+// "205 bytes" (on Windows, "205 characters").
+QString nameLengthText(int length);
+bool baseNameFits(const QString& baseName);
+
 // Removes the staging folders in `folder` that the process `pid` made and
 // never moved into place (a worker that crashed).
 void removeStagingFoldersOf(const QString& folder, qint64 pid);

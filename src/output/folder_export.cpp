@@ -15,9 +15,11 @@ void recordFailure(ExportReport& report, const icons::Icon& icon, const QString&
 
 // Rule: a layout's subfolders are made inside the staging folder, as the
 // kinds that go there are written, so they move into place with the rest.
-Result<runtime::Done, ExportError> makeSubfolderOf(const QString& target) {
+// Returns the outermost folder made, empty when none was.
+Result<QString, ExportError> makeSubfolderOf(const QString& target) {
   const QString folder = QFileInfo(target).path();
-  if (QDir().mkpath(folder)) return runtime::Done{};
+  auto made = runtime::makeFolders(folder);
+  if (made) return *made;
   return fail(ExportError{ExportErrorCode::FolderNotMade,
                           runtime::FileError{runtime::FileErrorCode::WriteFailed, {}}, 0, folder});
 }
@@ -32,8 +34,11 @@ Result<runtime::Done, ExportError> writeIcon(const icons::Icon& icon, const QStr
   auto folder = makeSubfolderOf(target);
   if (!folder) return fail(folder.error());
   auto written = runtime::writeFileSafely(target, *blp, /*replace=*/false);
-  if (!written)
+  if (!written) {
+    // A subfolder made for this file alone would stay behind empty.
+    runtime::removeEmptyFolders(QFileInfo(target).path(), *folder);
     return fail(ExportError{ExportErrorCode::BlpNotWritten, written.error(), 0, target});
+  }
   return runtime::Done{};
 }
 

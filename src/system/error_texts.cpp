@@ -47,6 +47,9 @@ constexpr Row<FileErrorCode> kFileWords[] = {
   {FileErrorCode::FolderMissing, {"its folder does not exist",                "目标文件夹不存在"}},
   {FileErrorCode::WriteFailed,   {"cannot write the file",                    "无法写入文件（磁盘已满或无写入权限）"}},
   {FileErrorCode::RenameFailed,  {"cannot move the finished file into place", "无法完成文件写入"}},
+  {FileErrorCode::NameNotUtf8,   {"its name is not UTF-8, and only UTF-8 names can be opened", "文件名不是 UTF-8 编码，无法打开"}},
+  {FileErrorCode::LinkLoop,      {"its symbolic links lead round in a circle",  "符号链接循环指向自身"}},
+  {FileErrorCode::IsAFolder,     {"a folder of that name is there",           "该位置是一个文件夹"}},
 };
 
 // The picture library says each reason in English (picture::englishWords);
@@ -72,7 +75,7 @@ constexpr Row<ImportError> kImportWords[] = {
 
 constexpr Row<ExportErrorCode> kExportWords[] = {
   {ExportErrorCode::FolderNotMade,     {"cannot create the output folder '%1': %2",                   "无法创建输出文件夹 %1：%2"}},
-  {ExportErrorCode::TempFolderNotMade, {"cannot create a temporary folder",                           "无法创建临时文件夹"}},
+  {ExportErrorCode::TempFolderNotMade, {"cannot create a temporary folder in '%1': %2",               "无法在 %1 中创建临时文件夹：%2"}},
   {ExportErrorCode::BmpNotWritten,     {"cannot write the temporary BMP: %1",                         "无法写入临时位图：%1"}},
   {ExportErrorCode::BmpNotRead,        {"cannot read the temporary BMP back: %1",                     "无法读取临时位图：%1"}},
   {ExportErrorCode::BmpTooLarge,       {"the snapshot is too large for the converter",                "位图过大，转换器无法处理"}},
@@ -80,7 +83,7 @@ constexpr Row<ExportErrorCode> kExportWords[] = {
   {ExportErrorCode::ConverterFailed,   {"the BLP converter failed (%1)",                              "BLP转换失败（转换器返回 %1）"}},
   {ExportErrorCode::ConverterMismatch, {"the BLP converter filled another size than it announced (%1)", "BLP转换结果长度前后不一致（%1）"}},
   {ExportErrorCode::BlpNotWritten,     {"cannot write the BLP file: %1",                              "无法写入BLP文件：%1"}},
-  {ExportErrorCode::OverBudget,        {"does not fit in %1 bytes even at quality 0 (%2 bytes)",      "画质降到 0 仍超出 %1 字节的上限（%2 字节）"}},
+  {ExportErrorCode::OverBudget,        {"does not fit in %1 even at quality 0 (%2)",                  "画质降到 0 仍超出 %1 字节的上限（%2 字节）"}},
 };
 
 constexpr Row<blp::BlpError> kBlpWords[] = {
@@ -126,7 +129,7 @@ constexpr Row<bitmap::BitmapError> kBitmapWords[] = {
 };
 // clang-format on
 
-static_assert(coversInOrder(kFileWords, FileErrorCode::NotFound, FileErrorCode::RenameFailed));
+static_assert(coversInOrder(kFileWords, FileErrorCode::NotFound, FileErrorCode::IsAFolder));
 static_assert(coversInOrder(kImportWords, ImportError::CannotOpen, ImportError::NoPicture));
 static_assert(coversInOrder(kExportWords, ExportErrorCode::FolderNotMade,
                             ExportErrorCode::OverBudget));
@@ -146,12 +149,30 @@ constexpr Words kPasteSource{"the pasted picture", texts::kPasteSourceName};
 constexpr Words kExportFailed{"These icons were not exported:", texts::kExportFailed};
 constexpr Words kFolderMissing{"the output folder was not made", texts::kExportFolderMissing};
 constexpr Words kFailureLine{"%1: %2", texts::kExportFailureLine};
-constexpr Words kNoPreviewsYet{"no icons have been built yet, so there is nothing to export",
-                              texts::kNoPreviewsYet};
+constexpr Words kNoPreviewsYet{
+    "No icons have been built yet, so there is nothing to export.\nClick "
+    "\u201CConfirm,\u00A0build\u00A0icons\u201D first.",
+    texts::kNoPreviewsYet};
+constexpr Words kNoWorkingPicture{
+    "There is no picture to build icons of yet.\nImport a picture, then click "
+    "\u201CCompose\u00A0the\u00A0picture\u201D first.",
+    texts::kNoWorkingPicture};
+constexpr Words kNoModeYet{
+    "No picture has been imported, so there is nothing to compose.\nImport a background and an "
+    "overlay (Mode A) or one picture (Mode B) first.",
+    texts::kNoModeYet};
 constexpr Words kGuideNotOpened{"cannot open the user guide; open it in a browser:\n%1",
                                 texts::kGuideNotOpened};
 constexpr Words kGuideMissing{"the user guide %1 is missing; the installation may be incomplete.",
                               texts::kGuideMissing};
+
+// "1 byte", "2 bytes" in English; the number alone in Chinese, whose words
+// around it say 字节 once for any number.
+QString byteCount(const QString& number, Language language) {
+  if (language == Language::Chinese) return number;
+  return number +
+         (number == QLatin1String("1") ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
+}
 
 // Our own converter's negative results name a BlpError; any other library's do not.
 QString converterResult(std::int32_t result, Language language) {
@@ -166,8 +187,7 @@ QString converterResult(std::int32_t result, Language language) {
 }
 
 QString describeImport(const ImportProblem& problem, Language language) {
-  const QString source =
-      problem.file ? QDir::toNativeSeparators(*problem.file) : kPasteSource.in(language);
+  const QString source = problem.file ? shownName(*problem.file) : kPasteSource.in(language);
   return kCannotImport.in(language).arg(source, words(problem.code, language));
 }
 
@@ -251,9 +271,10 @@ QString describe(const ExportError& error, Language language) {
     case ExportErrorCode::FolderNotMade: {
       const bool taken = error.file && error.file->code == FileErrorCode::AlreadyExists;
       const QString systemReason = error.file ? error.file->systemReason : QString();
-      return text.arg(QDir::toNativeSeparators(error.detail),
-                      taken ? kFolderTaken.in(language) : systemReason);
+      return text.arg(shownName(error.detail), taken ? kFolderTaken.in(language) : systemReason);
     }
+    case ExportErrorCode::TempFolderNotMade:
+      return text.arg(shownName(error.detail), error.file ? error.file->systemReason : QString());
     case ExportErrorCode::BmpNotWritten:
     case ExportErrorCode::BmpNotRead:
     case ExportErrorCode::BlpNotWritten:
@@ -265,8 +286,8 @@ QString describe(const ExportError& error, Language language) {
     case ExportErrorCode::ConverterMismatch:
       return text.arg(error.converterResult);
     case ExportErrorCode::OverBudget:
-      return text.arg(error.detail).arg(error.converterResult);
-    case ExportErrorCode::TempFolderNotMade:
+      return text.arg(byteCount(error.detail, language),
+                      byteCount(QString::number(error.converterResult), language));
     case ExportErrorCode::BmpTooLarge:
       break;
   }
@@ -277,6 +298,9 @@ QString describe(const Problem& problem, Language language) {
   if (const auto* import = std::get_if<ImportProblem>(&problem))
     return describeImport(*import, language);
   if (std::holds_alternative<NoPreviewsProblem>(problem)) return kNoPreviewsYet.in(language);
+  if (std::holds_alternative<NoWorkingPictureProblem>(problem))
+    return kNoWorkingPicture.in(language);
+  if (std::holds_alternative<NoModeProblem>(problem)) return kNoModeYet.in(language);
   if (const auto* link = std::get_if<LinkProblem>(&problem)) {
     return (link->found ? kGuideNotOpened : kGuideMissing)
         .in(language)

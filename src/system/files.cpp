@@ -172,10 +172,143 @@ std::optional<Result<Done, FileError>> writeUnnamedThenLink(const QString& path,
 }
 #endif
 
+// Rule: a well-formed UTF-8 sequence has the length its first byte says,
+// continuation bytes only, and no overlong form, surrogate or code point
+// past U+10FFFF. Its length, or 0 when `bytes` does not start with one.
+qsizetype utf8SequenceLength(QByteArrayView bytes) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  if (lead < 0x80) return 1;
+  qsizetype length = 0;
+  char32_t code = 0;
+  char32_t lowest = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, code = lead & 0x1Fu, lowest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, code = lead & 0x0Fu, lowest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, code = lead & 0x07u, lowest = 0x10000;
+  } else {
+    return 0;
+  }
+  if (bytes.size() < length) return 0;
+  for (qsizetype i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(bytes[i]);
+    if ((next & 0xC0u) != 0x80u) return 0;
+    code = code << 6 | (next & 0x3Fu);
+  }
+  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+  return code < lowest || surrogate || code > 0x10FFFF ? 0 : length;
+}
+
+constexpr char16_t kForeignByteBase = 0xDC00;
+
+bool isForeignByte(char16_t unit) {
+  return unit >= kForeignByteBase + 0x80 && unit <= kForeignByteBase + 0xFF;
+}
+
+// A character that would break or hide the line it is printed on.
+bool needsEscape(char32_t code) {
+  return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 || code == 0x2029;
+}
+
+QString hexDigits(char32_t value, int width) {
+  return QString::number(value, 16).toUpper().rightJustified(width, QLatin1Char('0'));
+}
+
+QString escaped(char32_t code) {
+  switch (code) {
+    case U'\n':
+      return QStringLiteral("\\n");
+    case U'\r':
+      return QStringLiteral("\\r");
+    case U'\t':
+      return QStringLiteral("\\t");
+    default:
+      break;
+  }
+  // \xNN is kept for bytes: a C1 control is a character, two bytes in UTF-8.
+  return code < 0x80 ? QStringLiteral("\\x") + hexDigits(code, 2)
+                     : QStringLiteral("\\u") + hexDigits(code, 4);
+}
+
 }  // namespace
 
+bool isLinkLoop(const QString& path) {
+#ifdef _WIN32
+  Q_UNUSED(path);
+  return false;
+#else
+  struct stat status {};
+  return ::stat(QFile::encodeName(path).constData(), &status) != 0 && errno == ELOOP;
+#endif
+}
+
+QString nameFromBytes(QByteArrayView bytes) {
+  QString name;
+  name.reserve(bytes.size());
+  while (!bytes.isEmpty()) {
+    const qsizetype length = utf8SequenceLength(bytes);
+    if (length == 0) {
+      name += QChar(char16_t(kForeignByteBase + static_cast<unsigned char>(bytes[0])));
+      bytes = bytes.sliced(1);
+      continue;
+    }
+    name += QString::fromUtf8(bytes.first(length));
+    bytes = bytes.sliced(length);
+  }
+  return name;
+}
+
+QByteArray bytesOfName(const QString& name) {
+  QByteArray bytes;
+  qsizetype from = 0;  // the start of the run of characters not yet written
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    if (name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+      ++i;
+    } else if (isForeignByte(name[i].unicode())) {
+      bytes += QStringView(name).sliced(from, i - from).toUtf8();
+      bytes += static_cast<char>(name[i].unicode() - kForeignByteBase);
+      from = i + 1;
+    }
+  }
+  return bytes + QStringView(name).sliced(from).toUtf8();
+}
+
+bool hasForeignBytes(const QString& name) {
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    if (name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+      ++i;
+    } else if (isForeignByte(name[i].unicode())) {
+      return true;
+    }
+  }
+  return false;
+}
+
+QString shownName(const QString& name) {
+  const QString native = QDir::toNativeSeparators(name);
+  QString shown;
+  shown.reserve(native.size());
+  for (qsizetype i = 0; i < native.size(); ++i) {
+    const QChar unit = native[i];
+    if (unit.isHighSurrogate() && i + 1 < native.size() && native[i + 1].isLowSurrogate()) {
+      shown += unit;
+      shown += native[++i];
+    } else if (isForeignByte(unit.unicode())) {
+      shown += QStringLiteral("\\x") + hexDigits(unit.unicode() - kForeignByteBase, 2);
+    } else if (unit.isSurrogate() || needsEscape(unit.unicode())) {
+      shown += escaped(unit.unicode());
+    } else {
+      shown += unit;
+    }
+  }
+  return shown;
+}
+
 Result<std::unique_ptr<QFile>, FileError> openForReading(const QString& path) {
+  if (hasForeignBytes(path)) return fail(FileError{FileErrorCode::NameNotUtf8, {}});
   const QFileInfo info(path);
+  if (!info.exists() && isLinkLoop(path)) return fail(FileError{FileErrorCode::LinkLoop, {}});
   if (!info.exists()) return fail(FileError{FileErrorCode::NotFound, {}});
   if (!info.isFile()) return fail(FileError{FileErrorCode::NotAFile, {}});
   if (info.size() > kMaxReadBytes) return fail(FileError{FileErrorCode::TooLarge, {}});
@@ -196,7 +329,9 @@ Result<Bytes, FileError> readWholeFile(const QString& path) {
 
 Result<Done, FileError> writeFileSafely(const QString& path, std::span<const std::uint8_t> bytes,
                                         bool replace) {
+  if (hasForeignBytes(path)) return fail(FileError{FileErrorCode::NameNotUtf8, {}});
   const QFileInfo target(path);
+  if (target.isDir()) return fail(FileError{FileErrorCode::IsAFolder, {}});
   if (target.exists() && !replace) return fail(FileError{FileErrorCode::AlreadyExists, {}});
 #ifdef _WIN32
   return writeThenMove(path, bytes, replace);
@@ -230,6 +365,31 @@ Result<Done, FileError> writeFileSafely(const QString& path, std::span<const std
   temp.setAutoRemove(false);  // renamed away: nothing left to remove
   return Done{};
 #endif
+}
+
+Result<QString, FileError> makeFolders(const QString& folder) {
+  if (hasForeignBytes(folder)) return fail(FileError{FileErrorCode::NameNotUtf8, {}});
+  QString outermost;
+  for (QString at = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); !QFileInfo::exists(at);
+       at = QFileInfo(at).path()) {
+    if (at == QFileInfo(at).path()) break;  // the root
+    outermost = at;
+  }
+  if (outermost.isEmpty()) {
+    if (QFileInfo(folder).isDir()) return QString();
+    return fail(FileError{FileErrorCode::NotAFile, {}});
+  }
+  if (!QDir().mkpath(folder)) return fail(FileError{FileErrorCode::WriteFailed, {}});
+  return outermost;
+}
+
+void removeEmptyFolders(const QString& folder, const QString& outermost) {
+  if (outermost.isEmpty()) return;
+  const QString last = QDir::cleanPath(QFileInfo(outermost).absoluteFilePath());
+  QString at = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+  // Only folders at or below `outermost`, and each only while it is empty.
+  if (at != last && !at.startsWith(last + QLatin1Char('/'))) return;
+  while (QDir().rmdir(at) && at != last) at = QFileInfo(at).path();
 }
 
 Result<Done, FileError> renameFolderNoReplace(const QString& from, const QString& to) {

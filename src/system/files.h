@@ -30,16 +30,37 @@ enum class FileErrorCode {
   AlreadyExists,
   FolderMissing,
   WriteFailed,
-  RenameFailed
+  RenameFailed,
+  NameNotUtf8,  // a name with bytes that are not UTF-8 (see nameFromBytes)
+  LinkLoop,     // symbolic links that lead back to themselves
+  IsAFolder,    // a file was to be written where a folder is
 };
 
-// The code's words are in runtime/error_texts.h.
+// The code's words are in system/error_texts.h.
 struct FileError {
   FileErrorCode code;
   QString systemReason;  // the operating system's words, when it gave any
 };
 
 using Done = std::monostate;
+
+// Names as the system gives them are bytes. Rule: each well-formed UTF-8
+// sequence becomes its character; each other byte b becomes the lone
+// surrogate U+DC00 + b, so that no byte is lost or confused with a
+// character, and the name can be shown as it is.
+QString nameFromBytes(QByteArrayView bytes);
+// Whether `name` holds such a byte: Qt's file calls cannot reach that file.
+bool hasForeignBytes(const QString& name);
+// A name as printed for the user: native separators; control characters,
+// line separators and foreign bytes escaped (\n, \x1B, \u2028, \xE9), so
+// that one name stays on one line and says which bytes it holds.
+QString shownName(const QString& name);
+// The bytes of a name nameFromBytes made: its foreign bytes as they were,
+// the rest as UTF-8.
+QByteArray bytesOfName(const QString& name);
+// Whether `path` is a symbolic link whose links lead back round to
+// themselves (never on Windows, which reports no such thing).
+bool isLinkLoop(const QString& path);
 
 // Refuses files above this size before reading: no picture we accept is larger.
 inline constexpr qint64 kMaxReadBytes = qint64{1} << 31;
@@ -56,6 +77,14 @@ Result<Done, FileError> writeFileSafely(const QString& path, std::span<const std
 // Removes the temporary files an unfinished writeFileSafely(path, ...) left
 // beside `path`: a worker that died while writing leaves its own.
 void removeUnfinishedWrites(const QString& path);
+
+// Makes `folder` with the parents it lacks. Returns the outermost folder it
+// made: empty when `folder` was there already.
+Result<QString, FileError> makeFolders(const QString& folder);
+// Rule: removes `folder`, then each parent up to `outermost` (included),
+// while each is empty; stops at the first that is not. So the folders a run
+// made for files that never came go again, and nothing else does.
+void removeEmptyFolders(const QString& folder, const QString& outermost);
 
 // Renames the folder `from` to `to` beside it. Fails with AlreadyExists when
 // anything is at `to`: an existing folder is never replaced, not even an

@@ -1,6 +1,6 @@
 // What went wrong, as codes plus the file concerned: the handlers report
 // these, and only the edge (a message box, the command line) puts them into
-// the user's words, through runtime/error_texts.h. The codes live here, below
+// the user's words, through system/error_texts.h. The codes live here, below
 // the handler libraries, so that the edge can name every one of them.
 #pragma once
 
@@ -35,11 +35,11 @@ enum class ExportErrorCode {
 
 struct ExportError {
   ExportErrorCode code;
-  std::optional<FileError> file;     // the file operation's own reason
+  std::optional<FileError> file;  // the file operation's own reason
   // ConverterFailed / ConverterMismatch: the converter's result; OverBudget:
   // the smallest file's size.
   std::int32_t converterResult = 0;
-  QString detail;                    // a path or the quality text
+  QString detail;  // a path or the quality text
 };
 
 struct KindFailure {
@@ -69,7 +69,12 @@ struct LinkProblem {
 
 // The export button before any build: there is nothing to export yet.
 struct NoPreviewsProblem {};
+// The build button with an empty working canvas: nothing to build icons of.
+struct NoWorkingPictureProblem {};
+// The compose button before any import chose a mode: nothing to compose.
+struct NoModeProblem {};
 
-using Problem = std::variant<ImportProblem, ExportProblem, LinkProblem, NoPreviewsProblem>;
+using Problem = std::variant<ImportProblem, ExportProblem, LinkProblem, NoPreviewsProblem,
+                             NoWorkingPictureProblem, NoModeProblem>;
 
 }  // namespace kelvaro::runtime

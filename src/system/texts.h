@@ -12,20 +12,23 @@ namespace kelvaro::texts {
 inline constexpr const char* kStatusIdle = QT_TRANSLATE_NOOP("Kelvaro", "当前无任何模式执行");
 inline constexpr const char* kStatusModeA = QT_TRANSLATE_NOOP("Kelvaro", "当前执行模式A的操作");
 inline constexpr const char* kStatusModeB = QT_TRANSLATE_NOOP("Kelvaro", "当前执行模式B的操作");
-inline constexpr const char* kStatusExportStart = QT_TRANSLATE_NOOP("Kelvaro", "准备执行Blp格式转换！");
+inline constexpr const char* kStatusExportStart =
+    QT_TRANSLATE_NOOP("Kelvaro", "准备执行Blp格式转换！");
 inline constexpr const char* kStatusExportEnd = QT_TRANSLATE_NOOP("Kelvaro", "格式转换任务终止！");
 inline constexpr const char* kStatusExportFailed = QT_TRANSLATE_NOOP("Kelvaro", "格式转换失败！");
 
 // An export stopped midway (Ctrl-C, the window closing): nothing was kept.
-inline constexpr const char* kStatusExportStopped = QT_TRANSLATE_NOOP("Kelvaro", "格式转换已中止，未保留任何文件！");
+inline constexpr const char* kStatusExportStopped =
+    QT_TRANSLATE_NOOP("Kelvaro", "格式转换已中止，未保留任何文件！");
 
 inline constexpr const char* kAuxOpen = QT_TRANSLATE_NOOP("Kelvaro", "打开辅助项目");
 inline constexpr const char* kAuxClose = QT_TRANSLATE_NOOP("Kelvaro", "关闭辅助项目");
 
-inline constexpr const char* kPictureFilter = QT_TRANSLATE_NOOP(
-    "Kelvaro",
-    "所有支持的图象类型|*.bmp;*.jpg;*.png;*.blp;*.tga|BMP图象(*.bmp)|*.bmp|JPG图象(*.jpg)|*.jpg|PNG图象(*.png)|"
-    "*.png");
+inline constexpr const char* kPictureFilter =
+    QT_TRANSLATE_NOOP("Kelvaro",
+                      "所有支持的图象类型|*.bmp;*.jpg;*.png;*.blp;*.tga|BMP图象(*.bmp)|*.bmp|"
+                      "JPG图象(*.jpg)|*.jpg|PNG图象(*.png)|"
+                      "*.png");
 inline constexpr const char* kSaveInitialName = "Warcraft3 Ico";
 
 inline constexpr const char* kMainCaption = "Kelvaro";
@@ -37,13 +40,20 @@ inline constexpr const char* kErrorTitle = "Kelvaro";
 inline constexpr const char* kCannotImport = "无法导入图象 %1：%2";
 inline constexpr const char* kExportFailed = "以下图标未能导出：";
 inline constexpr const char* kPasteSourceName = "剪贴板中的图象";
+// The buttons' names are kept whole on one line: a line break inside one
+// would hide which button is meant.
 inline constexpr const char* kNoPreviewsYet =
-    "还没有生成任何图标，没有可导出的内容。请先点击“提交确认 生成图标”。";
+    "还没有生成任何图标，没有可导出的内容。\n请先点击“提交确认\u00A0生成图标”。";
+inline constexpr const char* kNoWorkingPicture =
+    "还没有可生成图标的图象。\n请先导入图象，再点击“初步完成\u00A0图标样式”。";
+inline constexpr const char* kNoModeYet =
+    "还没有导入任何图象，无法拼合。\n请先在模式A中导入背景与叠加图象，或在模式B中导入一幅图象。";
 inline constexpr const char* kGuideNotOpened = "无法打开使用指南，请在浏览器中打开：\n%1";
 inline constexpr const char* kGuideMissing = "找不到使用指南 %1，程序的安装可能不完整。";
 
 // The title strip's menu.
-inline constexpr const char* kGameLayoutItem = QT_TRANSLATE_NOOP("Kelvaro", "按游戏目录结构导出 (ReplaceableTextures)");
+inline constexpr const char* kGameLayoutItem =
+    QT_TRANSLATE_NOOP("Kelvaro", "按游戏目录结构导出 (ReplaceableTextures)");
 
 // The language choice on the same menu speaks both languages, so that a user
 // who cannot read the one shown still finds it, and names each language in
@@ -52,7 +62,8 @@ inline constexpr const char* kLanguageMenu = "语言 / Language";
 inline constexpr const char* kChineseName = "中文";
 inline constexpr const char* kEnglishName = "English";
 inline constexpr const char* kLanguageAtNextStart =
-    "Kelvaro 下次启动时将使用所选语言。\nKelvaro will speak the chosen language from its next start.";
+    "Kelvaro 下次启动时将使用所选语言。\nKelvaro will speak the chosen language from its next "
+    "start.";
 
 // kelvaro's command line speaks English, as kelvaro-cli does.
 inline constexpr const char* kUnknownLanguageOption =
@@ -66,12 +77,18 @@ inline constexpr const char* kTranslationMissing =
 
 // Tooltips of the preview canvases (%1: the kinds' names, " / " between) and
 // of the quality box, with the sizes the BLP files will have.
-inline constexpr const char* kSizeTipKinds = QT_TRANSLATE_NOOP("Kelvaro", "%1 — %2 字节（画质 %3）");
-inline constexpr const char* kSizeTipKindsUnknown = QT_TRANSLATE_NOOP("Kelvaro", "%1 — 无法计算文件大小（画质 %2）");
-inline constexpr const char* kSizeTipKindsNotBuilt = QT_TRANSLATE_NOOP("Kelvaro", "%1 — 图标尚未生成");
-inline constexpr const char* kSizeTipTotal = QT_TRANSLATE_NOOP("Kelvaro", "已勾选 %1 个图标，共 %2 字节");
-inline constexpr const char* kSizeTipTotalUnknown = QT_TRANSLATE_NOOP("Kelvaro", "已勾选 %1 个图标，部分文件大小无法计算");
-inline constexpr const char* kSizeTipTotalNotBuilt = QT_TRANSLATE_NOOP("Kelvaro", "图标尚未生成，生成后这里显示BLP文件的大小");
+inline constexpr const char* kSizeTipKinds =
+    QT_TRANSLATE_NOOP("Kelvaro", "%1 — %2 字节（画质 %3）");
+inline constexpr const char* kSizeTipKindsUnknown =
+    QT_TRANSLATE_NOOP("Kelvaro", "%1 — 无法计算文件大小（画质 %2）");
+inline constexpr const char* kSizeTipKindsNotBuilt =
+    QT_TRANSLATE_NOOP("Kelvaro", "%1 — 图标尚未生成");
+inline constexpr const char* kSizeTipTotal =
+    QT_TRANSLATE_NOOP("Kelvaro", "已勾选 %1 个图标，共 %2 字节");
+inline constexpr const char* kSizeTipTotalUnknown =
+    QT_TRANSLATE_NOOP("Kelvaro", "已勾选 %1 个图标，部分文件大小无法计算");
+inline constexpr const char* kSizeTipTotalNotBuilt =
+    QT_TRANSLATE_NOOP("Kelvaro", "图标尚未生成，生成后这里显示BLP文件的大小");
 
 // The frame of the export's message; the reasons are in error_texts.
 inline constexpr const char* kExportFolderMissing = "输出文件夹未能创建";

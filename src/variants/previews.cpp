@@ -5,6 +5,10 @@
 
 #include "icons/icon_builder.h"
 #include "runtime/gui_pump.h"
+#include "system/language.h"
+#include "system/texts.h"
+#include "system/language.h"
+#include "system/texts.h"
 #include "variants/catalogue.h"
 
 namespace kelvaro::variants {
@@ -26,11 +30,23 @@ void showIcons(runtime::Runtime& rt, const std::vector<icons::Icon>& built) {
   }
 }
 
+// The status line names the mode again: the end of an earlier export no
+// longer describes what the window shows.
+const char* modeStatus(runtime::Runtime& rt) {
+  if (rt.board().check(controls::kModeBRadio) == 1) return texts::kStatusModeB;
+  if (rt.board().check(controls::kModeARadio) == 1) return texts::kStatusModeA;
+  return texts::kStatusIdle;
+}
+
 }  // namespace
 
 // The working picture is copied before the build, which lets other handlers
 // run; the canvases and the state take the icons only after it returned.
 void buildPreviews(runtime::Runtime& rt) {
+  if (rt.board().picture(controls::kWorkingCanvas).empty()) {
+    rt.report(runtime::NoWorkingPictureProblem{});
+    return;
+  }
   const bitmap::BitmapBytes working = rt.board().picture(controls::kWorkingCanvas);
   runtime::GuiPump pump(rt.services(), kPumpedBytes);
   auto built = icons::buildIcons(working, [&pump] { pump(); });
@@ -38,6 +54,12 @@ void buildPreviews(runtime::Runtime& rt) {
   showIcons(rt, *built);
   rt.state().icons = std::move(built).value();
   rt.state().previewsBuilt = true;
+  rt.board().setText(controls::kStatusBox, runtime::translated(modeStatus(rt)));
+}
+
+void clearPreviews(Runtime& rt) {
+  for (const IconVariant& kind : catalogue()) rt.board().setPicture(kind.previewCanvas, {});
+  rt.state().previewsBuilt = false;
 }
 
 }  // namespace kelvaro::variants

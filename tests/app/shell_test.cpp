@@ -24,7 +24,10 @@
 
 #include "app/qt_texts.h"
 #include "app/shell.h"
+#include "compose/import.h"
 #include "icons/compose.h"
+#include "system/error_texts.h"
+#include "variants/catalogue.h"
 #include "export/preview_sizes.h"
 #include "runtime/fonts.h"
 #include "system/interrupts.h"
@@ -50,6 +53,23 @@ struct ExportFolders {
   ~ExportFolders() { qputenv("XDG_RUNTIME_DIR", savedRuntimeDir); }
   QStringList leftovers() const { return entriesOf(chosen.path()) + entriesOf(scratch.path()); }
 };
+
+// A picture imported in Mode B and composed: the working picture a build takes.
+void composeAPicture(app::Shell& shell, const QTemporaryDir& dir, QRgb colour = qRgb(200, 30, 30)) {
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(colour);
+  const QString path = dir.filePath(QStringLiteral("picture-%1.png").arg(colour, 0, 16));
+  QVERIFY(picture.save(path));
+  QVERIFY(compose::importPath(shell.runtime(), compose::ImportTarget::Single, path));
+  shell.mainWindow().click(controls::kComposeButton);
+}
+
+bool previewsEmpty(app::Shell& shell) {
+  for (const variants::IconVariant& kind : variants::catalogue()) {
+    if (!shell.board().picture(kind.previewCanvas).empty()) return false;
+  }
+  return true;
+}
 
 class RecordedLinks final : public runtime::LinkOpener {
  public:
@@ -205,7 +225,8 @@ class ShellTest : public QObject {
       return true;
     };
     QVERIFY(tipsShown());
-    shell.board().setPicture(controls::kWorkingCanvas, icons::blankSourcePicture());
+    QTemporaryDir dir;
+    composeAPicture(shell, dir);
     window.click(controls::kBuildButton);
     QVERIFY(tipsShown());
     QVERIFY(window.control(controls::kBtnPreview)->toolTip().endsWith("（画质 85）"));
@@ -356,7 +377,8 @@ class ShellTest : public QObject {
     dialogs.push(folders.chosen.path() + "/icon");
     app::Shell shell(&dialogs, &messages);
     shell.loadWindow(runtime::WindowId::Main, false);
-    shell.board().setPicture(controls::kWorkingCanvas, icons::blankSourcePicture());
+    QTemporaryDir dir;
+    composeAPicture(shell, dir);
     shell.mainWindow().click(controls::kBuildButton);
     QTimer::singleShot(0, [&] { shell.mainWindow().click(controls::kCloseButton); });
     shell.mainWindow().click(controls::kExportButton);
@@ -366,6 +388,104 @@ class ShellTest : public QObject {
     QCOMPARE(shell.board().text(controls::kStatusBox),
              QString::fromUtf8(texts::kStatusExportStopped));
     QVERIFY(!runtime::interrupts::stopRequested());  // the next window starts afresh
+  }
+
+  // Icons of nothing are refused with a message; a new import takes away the
+  // icons of the picture before it; a build after an export leaves the
+  // status line saying the mode, not that the conversion finished.
+  void iconsAreBuiltOnlyOfTheWorkingPicture() {
+    ExportFolders folders;
+    runtime::ScriptedDialogs dialogs;
+    runtime::CollectedMessages messages;
+    app::Shell shell(&dialogs, &messages);
+    auto& window = shell.mainWindow();
+    window.click(controls::kBuildButton);
+    QCOMPARE(messages.errors, QStringList{QString::fromUtf8(texts::kNoWorkingPicture)});
+    QVERIFY(previewsEmpty(shell));
+    window.click(controls::kExportButton);
+    QCOMPARE(messages.errors.size(), 2);
+    QCOMPARE(messages.errors.back(), QString::fromUtf8(texts::kNoPreviewsYet));
+    QVERIFY(dialogs.requests().empty());
+
+    QTemporaryDir dir;
+    composeAPicture(shell, dir);
+    window.click(controls::kBuildButton);
+    QVERIFY(!previewsEmpty(shell));
+    dialogs.push(folders.chosen.path() + "/icon");
+    window.click(controls::kExportButton);
+    QCOMPARE(shell.board().text(controls::kStatusBox), QString::fromUtf8(texts::kStatusExportEnd));
+    window.click(controls::kBlurButton);
+    window.click(controls::kBuildButton);
+    QCOMPARE(shell.board().text(controls::kStatusBox), QString::fromUtf8(texts::kStatusModeB));
+
+    // Dropped, pasted or picked: the icons built before are gone with their picture.
+    QImage other(20, 20, QImage::Format_RGB32);
+    other.fill(Qt::blue);
+    QVERIFY(other.save(dir.filePath("other.png")));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dir.filePath("other.png"))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(window.control(controls::kSingleCanvas), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(window.control(controls::kSingleCanvas), &drop);
+    QVERIFY(!shell.board().picture(controls::kSingleCanvas).empty());
+    QVERIFY(previewsEmpty(shell));
+    QVERIFY(!shell.runtime().state().previewsBuilt);
+    window.click(controls::kBuildButton);
+    QCOMPARE(messages.errors.size(), 3);
+    QCOMPARE(messages.errors.back(), QString::fromUtf8(texts::kNoWorkingPicture));
+    window.click(controls::kExportButton);
+    QCOMPARE(messages.errors.back(), QString::fromUtf8(texts::kNoPreviewsYet));
+  }
+
+  // Compose before any import chose a mode says so.
+  void composeWithoutAModeSaysSo() {
+    runtime::CollectedMessages messages;
+    app::Shell shell(nullptr, &messages);
+    shell.mainWindow().click(controls::kComposeButton);
+    QCOMPARE(messages.errors, QStringList{QString::fromUtf8(texts::kNoModeYet)});
+    QVERIFY(shell.board().picture(controls::kWorkingCanvas).empty());
+  }
+
+  // The messages about the build button keep its name on one line, in both
+  // languages: the name, as the button shows it, with its breaks unbreakable.
+  void messagesKeepTheButtonsNameWhole() {
+    for (const auto language : {runtime::Language::Chinese, runtime::Language::English}) {
+      const QString message = runtime::describe(runtime::NoPreviewsProblem{}, language);
+      const bool english = language == runtime::Language::English;
+      QString name = english ? QStringLiteral("Confirm,\nbuild icons")
+                             : runtime::toQString(controls::kBuildButton.entry().text);
+      name.replace(QLatin1Char('\n'), QChar(0x00A0)).replace(QLatin1Char(' '), QChar(0x00A0));
+      QVERIFY2(message.contains(name), qPrintable(message));
+    }
+  }
+
+  // Unattended (--screenshot, --press) an error is said on standard error
+  // and the program ends with 1, instead of waiting on a message box.
+  void unattendedErrorsGoToStandardError() {
+    QTemporaryDir dir;
+    QFile notes(dir.filePath("notes.txt"));
+    QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("not a picture\n") > 0);
+    notes.close();
+    struct Case {
+      QStringList args;
+      QString said;
+    };
+    const Case cases[] = {
+        {{"--screenshot", dir.filePath("a.png"), dir.filePath("notes.txt")}, "notes.txt"},
+        {{"--exit-after-first-paint", "--press", "build"},
+         QString::fromUtf8(texts::kNoWorkingPicture).section('\n', 0, 0)},
+    };
+    for (const Case& c : cases) {
+      QProcess program;
+      program.start(KELVARO_APP_PATH, c.args);
+      QVERIFY(program.waitForFinished(20000));
+      QCOMPARE(program.exitCode(), 1);
+      const QString said = QString::fromUtf8(program.readAllStandardError());
+      QVERIFY2(said.contains("kelvaro: ") && said.section("kelvaro: ", 1).contains(c.said),
+               qPrintable(said));
+    }
+    QVERIFY(!QFile::exists(dir.filePath("a.png")));
   }
 
   void closeEndsTheLoopWithExitCodeZero() {

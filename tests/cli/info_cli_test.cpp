@@ -14,12 +14,12 @@
 #include <cmath>
 #include <span>
 
-#include "cli_harness.h"
 #include "blp/blp_layout.h"
 #include "blp/decoder.h"
+#include "cli_harness.h"
 
-using kelvaro::testing::runCli;
 using kelvaro::testing::readAll;
+using kelvaro::testing::runCli;
 using kelvaro::testing::writeBytes;
 namespace layout = kelvaro::blp::layout;
 
@@ -104,7 +104,7 @@ TEST_F(InfoCli, DescribesGoodFilesAndPicturesAndExitsZero) {
   EXPECT_NE(out.find("BLP1, JPEG, 64x64, 0 alpha bits, " + std::to_string(icon.size()) + " bytes"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("JPEG quality: about 80"), std::string::npos) << out;
+  EXPECT_NE(out.find("JPEG quality: 80"), std::string::npos) << out;
   EXPECT_NE(out.find("mip levels: 7"), std::string::npos) << out;
   EXPECT_NE(out.find("game-ready: yes"), std::string::npos) << out;
   EXPECT_NE(out.find("PNG picture, 64x64"), std::string::npos) << out;
@@ -119,7 +119,8 @@ TEST_F(InfoCli, DescribesGoodFilesAndPicturesAndExitsZero) {
   ASSERT_TRUE(writeBytes(path("plain.tga"), tga));
   const auto tgaText = runCli({"info", path("plain.tga")});
   EXPECT_EQ(tgaText.exitCode, 0) << tgaText.standardError.toStdString();
-  EXPECT_TRUE(tgaText.standardOutput.contains("TGA picture, 2x3")) << tgaText.standardOutput.toStdString();
+  EXPECT_TRUE(tgaText.standardOutput.contains("TGA picture, 2x3"))
+      << tgaText.standardOutput.toStdString();
 
   int exitCode = -1;
   const QJsonArray array = infoJson(files, &exitCode);
@@ -148,6 +149,40 @@ TEST_F(InfoCli, DescribesGoodFilesAndPicturesAndExitsZero) {
   EXPECT_EQ(png["format"].toString(), "PNG");
   EXPECT_EQ(png["height"].toInt(), 64);
   EXPECT_TRUE(png["valid"].toBool());
+}
+
+// A level whose chunk runs past the end breaks that level alone: decode
+// reads the intact levels before and after it, and names the broken one.
+TEST_F(InfoCli, BrokenLevelKeepsNoOtherLevelFromDecoding) {
+  QByteArray file = makeIcon("good", 85);
+  ASSERT_FALSE(file.isEmpty());
+  setField(file, layout::kMipOffsets + 4 * 2, std::uint32_t(file.size()) - 2);
+  ASSERT_TRUE(writeAll(path("broken.blp"), file));
+  struct Case {
+    int level;
+    int side;  // 0: refused
+  };
+  for (const Case c : {Case{0, 64}, Case{1, 32}, Case{3, 8}, Case{2, 0}}) {
+    SCOPED_TRACE(c.level);
+    const QString out = path(QStringLiteral("level%1.png").arg(c.level));
+    const auto run = runCli({"decode", path("broken.blp"), out, "--mip", QString::number(c.level)});
+    if (c.side == 0) {
+      EXPECT_EQ(run.exitCode, 1);
+      EXPECT_EQ(
+          run.standardError.toStdString(),
+          QStringLiteral("kelvaro-cli: error while decoding '%1': mip level 2: truncated data\n")
+              .arg(QDir::toNativeSeparators(path("broken.blp")))
+              .toStdString());
+      EXPECT_FALSE(QFile::exists(out));
+      continue;
+    }
+    ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_EQ(QImage(out).size(), QSize(c.side, c.side));
+  }
+  const auto info = runCli({"info", path("broken.blp")});
+  EXPECT_EQ(info.exitCode, 1);
+  EXPECT_TRUE(info.standardOutput.contains("mip level 2 runs past the end of the file"))
+      << info.standardOutput.toStdString();
 }
 
 TEST_F(InfoCli, NamesTheFaultsOfBrokenFilesAndExitsOne) {

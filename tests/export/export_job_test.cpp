@@ -330,7 +330,7 @@ void ExportJobTest::exportBeforeAnyBuildWritesNothing() {
   const QString status = s.board.text(controls::kStatusBox);
   exporting::exportSelected(s.rt);
   QCOMPARE(s.messages.errors,
-           QStringList{utf8("还没有生成任何图标，没有可导出的内容。请先点击“提交确认 生成图标”。")});
+           QStringList{utf8(texts::kNoPreviewsYet)});
   QVERIFY(s.dialogs.requests().empty());
   QCOMPARE(s.board.text(controls::kStatusBox), status);
   QCOMPARE(QDir(chosen.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
@@ -557,7 +557,7 @@ void ExportJobTest::converterFailureIsReportedAndTouchesNothing() {
   QVERIFY2(message.contains(reason), qPrintable(message));
   QCOMPARE(report.failures.size(), static_cast<std::size_t>(failed.size()));
 
-  // A folder that would hold no file is not left behind.
+  // The folder is there only with a file in it: one where every kind failed is not kept.
   const QString folderName = "icon_" + kTimeText;
   QStringList expectedTree{"BTNicon.bmp", "icon"};
   for (const QString& name : expectedNames(slotRange(1, 8), "icon")) {
@@ -566,6 +566,7 @@ void ExportJobTest::converterFailureIsReportedAndTouchesNothing() {
   if (expectedTree.size() > 2) expectedTree << folderName;
   expectedTree.sort();
   QCOMPARE(treeOf(chosen.path()), expectedTree);
+  QCOMPARE(report.outputFolder.isEmpty(), expectedTree.size() == 2);
   QCOMPARE(readAll(chosen.path() + "/icon"), mine);
   QCOMPARE(readAll(chosen.path() + "/BTNicon.bmp"), mine);
   for (int selected : s.rt.state().slotTables.selected) QCOMPARE(selected, 0);

@@ -137,9 +137,9 @@ const ArtWords& wordsFor(ArtLanguage language) {
       QStringLiteral(" 魔兽争霸3 命令卡图标制作工具！"),
       QStringLiteral("本程序可免费自由复制、分发与使用，分发时请保持程序完整。"),
       {
-          QStringLiteral("可导入两幅 BMP、JPG 或 PNG 图象进行“双图象拼合”，并任选"
+          QStringLiteral("可导入两幅 BMP、JPG、PNG、TGA 或 BLP 图象进行“双图象拼合”，并任选"
                          "蒙板渐变，如同图象处理软件中的图层一般融合两幅图象。"),
-          QStringLiteral("可导入一幅 BMP、JPG 或 PNG 图象进行“单图象加工”。"),
+          QStringLiteral("可导入一幅上述格式的图象进行“单图象加工”。"),
           QStringLiteral("两种模式下均可对导入的图象施加九种基本特效。"),
           QStringLiteral("一次生成 28 种游戏命令卡图标：BTN、PASBTN、BTNON、DISBTN、"
                          "DISPASBTN、DISBTNON、INFOCARD、TYPE，以及十级 BTN 与十级 DISBTN。"),
@@ -156,10 +156,10 @@ const ArtWords& wordsFor(ArtLanguage language) {
       QStringLiteral(", the Warcraft III icon maker!"),
       QStringLiteral("Free to copy, share and use; please share it whole."),
       {
-          QStringLiteral("Import two BMP, JPG or PNG pictures and blend them (Mode A) "
-                         "through a gradient mask of your choice, like layers in a "
+          QStringLiteral("Import two BMP, JPG, PNG, TGA or BLP pictures and blend them "
+                         "(Mode A) through a gradient mask of your choice, like layers in a "
                          "picture editor."),
-          QStringLiteral("Import one BMP, JPG or PNG picture to work on alone (Mode B)."),
+          QStringLiteral("Import one such picture to work on alone (Mode B)."),
           QStringLiteral("Nine basic adjustments shape the picture in either mode."),
           QStringLiteral("One click builds 28 command-card icons: BTN, PASBTN, BTNON, "
                          "DISBTN, DISPASBTN, DISBTNON, INFOCARD, TYPE and ten levels "
@@ -323,9 +323,9 @@ QImage helpBackground(const QString& cjkFamily, ArtLanguage language) {
   QPainter painter(&image);
   paintTitleStrip(painter, image.width());
   constexpr int kCell = 3;
-  int x = drawPixelText(painter, QPoint(10, 5), QStringLiteral("What"), yellowLettering(kCell));
-  x += kCell;
-  drawPixelText(painter, QPoint(x, 5), QStringLiteral("about"), redLettering(kCell));
+  int x = drawPixelText(painter, QPoint(10, 5), QStringLiteral("about"), yellowLettering(kCell));
+  x += 2 * kCell;
+  drawPixelText(painter, QPoint(x, 5), QStringLiteral("Kelvaro"), redLettering(kCell));
   paintHelpText(painter, cjkFamily, wordsFor(language));
   paintEdges(painter, image.size());
   return image;

@@ -31,7 +31,7 @@ enum class ButtonLook { Normal, Hover };
 
 // 719 by 510: title strip, light-grey body, edges and the line at the 329 cut.
 QImage mainBackground(const QString& cjkFamily, ArtLanguage language = ArtLanguage::Chinese);
-// 400 by 300: title strip with "What about", white body with the help text.
+// 400 by 300: title strip with "about Kelvaro", white body with the help text.
 QImage helpBackground(const QString& cjkFamily, ArtLanguage language = ArtLanguage::Chinese);
 // 30 by 30 glossy square, blue when normal and red under the pointer.
 QImage titleButton(TitleGlyph glyph, ButtonLook look);
