@@ -188,12 +188,15 @@ windows_gtest() {
   WINDOWS_PREFIXES+=("$prefix")
 }
 
-# The parts that need no Qt (the pixel core, the BLP library, PicLib.dll),
-# cross-built with warnings as errors and their tests run under wine.
+# The parts that need no Qt (the pixel core, the BLP library, PicLib.dll,
+# the picture readers and the icon pipeline), cross-built with warnings as
+# errors and their tests run under wine.
 windows_core_test() {
   WINDOWS_PREFIXES=()
   windows_apt
   windows_jpeg
+  windows_png
+  windows_stb
   windows_gtest
   local build="$WINDOWS_BUILD/core"
   local prefixes

@@ -57,8 +57,12 @@ void buildPreviews(runtime::Runtime& rt) {
   rt.board().setText(controls::kStatusBox, runtime::translated(modeStatus(rt)));
 }
 
-void clearPreviews(Runtime& rt) {
-  for (const IconVariant& kind : catalogue()) rt.board().setPicture(kind.previewCanvas, {});
+void clearPreviews(runtime::Runtime& rt) {
+  for (const IconVariant& kind : catalogue()) {
+    rt.clearCanvas(kind.previewCanvas);
+    rt.board().setPicture(kind.previewCanvas, {});
+  }
+  rt.state().icons.clear();
   rt.state().previewsBuilt = false;
 }
 
