@@ -21,6 +21,7 @@
 #include "blp/encoder.h"
 #include "blp/pixels.h"
 #include "export/export_job.h"
+#include "output/encode.h"
 #include "system/error_texts.h"
 #include "system/interrupts.h"
 
@@ -35,7 +36,7 @@ constexpr int kItemsAhead = 16;
 const QString kBlpExtension = QStringLiteral(".blp");
 
 struct ConvertOptions {
-  int quality = exporting::kDefaultQuality;
+  int quality = output::kDefaultQuality;
   std::optional<int> maxBytes;  // --max-size
   bool alpha = false;
   bool force = false;
@@ -233,8 +234,8 @@ CommandLine convertCommandLine() {
   line.options << QCommandLineOption({"j", "jobs"}, "Worker processes (default 1).", "N", "1");
   line.options << QCommandLineOption(
       "quality",
-      QStringLiteral("JPEG quality 0..100 (default %1).").arg(exporting::kDefaultQuality), "Q",
-      QString::number(exporting::kDefaultQuality));
+      QStringLiteral("JPEG quality 0..100 (default %1).").arg(output::kDefaultQuality), "Q",
+      QString::number(output::kDefaultQuality));
   line.options << QCommandLineOption(
       "alpha",
       "Keep the picture's alpha (8 alpha bits), for interface and model textures; without it the "

@@ -48,7 +48,7 @@ struct MakeOptions {
   QString outputDir;     // absolute
   PictureRecipe recipe;  // for every picture; its picture is filled in per picture
   QSet<QString> kinds;
-  int quality = exporting::kDefaultQuality;
+  int quality = output::kDefaultQuality;
   std::optional<int> maxBytes;  // --max-size
   runtime::OutputLayout layout = runtime::OutputLayout::Flat;
   QString name;  // empty: each picture's own name
@@ -251,8 +251,8 @@ CommandLine makeCommandLine() {
           " for every kind (default: all but levels).",
       "KINDS");
   line.options << QCommandLineOption(
-      "quality", QStringLiteral("BLP quality 0..100 (default %1).").arg(exporting::kDefaultQuality),
-      "Q", QString::number(exporting::kDefaultQuality));
+      "quality", QStringLiteral("BLP quality 0..100 (default %1).").arg(output::kDefaultQuality),
+      "Q", QString::number(output::kDefaultQuality));
   line.options << QCommandLineOption(
       "max-size",
       "Largest file in bytes: each kind is written at the highest quality up to Q whose file "
