@@ -1,9 +1,9 @@
 // kelvaro-cli decode IN.blp OUT.png [--mip N]: one level of a BLP file as PNG,
-// through our decoder.
-#include "cli/cli_support.h"
-#include "cli/commands.h"
+// through our decoder and the picture library's PNG writer.
 #include "blp/blp_layout.h"
 #include "blp/decoder.h"
+#include "cli/cli_support.h"
+#include "cli/commands.h"
 #include "system/error_texts.h"
 
 namespace kelvaro::cli {
@@ -42,10 +42,8 @@ int runDecode(const Command& command, const QStringList& args) {
         "decoding", input,
         QStringLiteral("--mip takes 0 to %1 for this file").arg(decoded->mips.size() - 1));
   }
-  const QImage image = mipImage(decoded->mips[level], decoded->alphaBits > 0);
-  const runtime::Bytes bytes = encodePng(image);
-  if (bytes.empty()) return failWith("encoding", output, QStringLiteral("PNG writer failed"));
-  if (!writeOutput(output, bytes, parser.isSet("force"), &exitCode)) return exitCode;
+  const bitmap::Pixels picture = levelPixels(decoded->mips[level], decoded->alphaBits > 0);
+  if (!writePng(output, picture, parser.isSet("force"), &exitCode)) return exitCode;
   return 0;
 }
 

@@ -5,8 +5,9 @@
 #include <QSet>
 #include <algorithm>
 
+#include "cli/arguments.h"
 #include "cli/cli_support.h"
-#include "compose/convert_image.h"
+#include "picture/picture.h"
 
 namespace kelvaro::cli {
 namespace {
@@ -65,7 +66,8 @@ class Walk {
   void entry(const QString& path, const QString& asFolder, const QString& subfolder) {
     const QFileInfo info(path);
     if (info.isDir()) return folder(path, asFolder);
-    if (info.isFile() && compose::isPicture(path)) return inputs_.files.append({path, subfolder});
+    if (info.isFile() && picture::isPicture(toPath(path)))
+      return inputs_.files.append({path, subfolder});
     noteSkipped(path, kNotAPicture);
   }
 

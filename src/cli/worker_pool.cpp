@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 
+#include "cli/arguments.h"
 #include "cli/cli_support.h"
 #include "system/files.h"
 #include "system/interrupt_notifier.h"
@@ -60,8 +61,10 @@ const QString kWorkerOption = QStringLiteral("--worker");
 const QStringList kNotForWorkers{QStringLiteral("jobs"), QStringLiteral("recursive"),
                                  QStringLiteral("worker"), QStringLiteral("help")};
 
+// Names travel as the bytes they stand for (arguments.h), so that a name
+// that is not UTF-8 reaches the worker as it was given.
 QByteArray record(const QString& text) {
-  return text.toUtf8() + kRecordEnd;
+  return encodeFileName(text) + kRecordEnd;
 }
 
 #ifndef _WIN32
@@ -86,7 +89,7 @@ QByteArray readAvailable(int fd, bool* atEnd) {
 std::optional<QString> takeRecord(QByteArray& buffer) {
   const qsizetype end = buffer.indexOf(kRecordEnd);
   if (end < 0) return std::nullopt;
-  QString text = QString::fromUtf8(buffer.left(end));
+  QString text = decodeFileName(buffer.left(end));
   buffer.remove(0, end + 1);
   return text;
 }
