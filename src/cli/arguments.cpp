@@ -1,8 +1,11 @@
 #include "cli/arguments.h"
 
 #ifdef _WIN32
-#include <shellapi.h>
+// shellapi.h needs the types windows.h declares: windows.h comes first.
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>
+// clang-format on
 #endif
 
 #include <cstdint>
