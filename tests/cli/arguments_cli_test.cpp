@@ -105,7 +105,10 @@ TEST(ArgumentsCli, FileNamesDecodeAndEncodeBackToTheirBytes) {
       {"ASCII", "plain-name.png", true},
       {"two, three and four bytes", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", true},
       {"Latin-1", "caf\xe9.png", false},
-      {"stray continuation", "a\x80" "b", false},
+      {"stray continuation",
+       "a\x80"
+       "b",
+       false},
       {"overlong slash", "\xc0\xaf", false},
       {"encoded surrogate", "\xed\xa0\x80", false},
       {"above U+10FFFF", "\xf4\x90\x80\x80", false},
