@@ -27,7 +27,7 @@ std::size_t scanStart(const std::vector<std::uint8_t>& stream) {
 // Rule: the file is the 156-byte header, the shared-header size and bytes, then each level's
 // remainder in ascending order with no gaps.
 Result<std::vector<std::uint8_t>, BlpError> assemble(
-    const Pixels& picture, std::uint32_t alphaBits,
+    int width, int height, std::uint32_t alphaBits,
     const std::vector<std::vector<std::uint8_t>>& streams) {
   const std::size_t shared = sharedHeaderLength(streams);
   std::size_t total = layout::kJpegHeader + shared;
@@ -40,8 +40,8 @@ Result<std::vector<std::uint8_t>, BlpError> assemble(
   std::memcpy(file.data(), "BLP1", 4);
   layout::writeU32(out, layout::kContent, layout::kContentJpeg);
   layout::writeU32(out, layout::kAlphaBits, alphaBits);
-  layout::writeU32(out, layout::kWidth, static_cast<std::uint32_t>(picture.width));
-  layout::writeU32(out, layout::kHeight, static_cast<std::uint32_t>(picture.height));
+  layout::writeU32(out, layout::kWidth, static_cast<std::uint32_t>(width));
+  layout::writeU32(out, layout::kHeight, static_cast<std::uint32_t>(height));
   layout::writeU32(out, layout::kExtra, layout::kExtraValue);
   layout::writeU32(out, layout::kHasMipmaps, 1);
   layout::writeU32(out, layout::kJpegHeaderSize, static_cast<std::uint32_t>(shared));
@@ -95,15 +95,20 @@ Result<std::vector<std::uint8_t>, BlpError> encodeOwned(Pixels picture, int qual
   if (!isSound(picture)) return fail(BlpError::BadDimensions);
   if (alpha == Alpha::Opaque) makeOpaque(picture.bgra);
   const int levels = layout::mipCount(picture.width, picture.height);
-  const std::vector<Pixels> chain = buildMipChain(std::move(picture), levels);
+  std::vector<Pixels> chain = buildMipChain(std::move(picture), levels);
+  const int width = chain[0].width;
+  const int height = chain[0].height;
   std::vector<std::vector<std::uint8_t>> streams;
   streams.reserve(chain.size());
-  for (const Pixels& level : chain) {
+  // Each level's pixels go as soon as its stream is made: a large picture
+  // is not held beside all of its streams and the file.
+  for (Pixels& level : chain) {
     auto stream = encodeRawJpeg(level.bgra, level.width, level.height, quality);
     if (!stream) return fail(stream.error());
     streams.push_back(std::move(*stream));
+    level.bgra = {};
   }
-  return assemble(chain[0], alpha == Alpha::Kept ? 8 : 0, streams);
+  return assemble(width, height, alpha == Alpha::Kept ? 8 : 0, streams);
 }
 
 }  // namespace
@@ -116,6 +121,16 @@ Result<std::vector<std::uint8_t>, BlpError> encodeBlp(const Pixels& picture, int
 Result<std::vector<std::uint8_t>, BlpError> encodeBlpWithAlpha(const Pixels& picture, int quality) {
   if (!isSound(picture)) return fail(BlpError::BadDimensions);
   return encodeOwned(picture, quality, Alpha::Kept);
+}
+
+Result<std::vector<std::uint8_t>, BlpError> encodeBlp(Pixels&& picture, int quality) {
+  if (!isSound(picture)) return fail(BlpError::BadDimensions);
+  return encodeOwned(std::move(picture), quality, Alpha::Opaque);
+}
+
+Result<std::vector<std::uint8_t>, BlpError> encodeBlpWithAlpha(Pixels&& picture, int quality) {
+  if (!isSound(picture)) return fail(BlpError::BadDimensions);
+  return encodeOwned(std::move(picture), quality, Alpha::Kept);
 }
 
 Result<std::vector<std::uint8_t>, BlpError> convertBmpToBlp(std::span<const std::uint8_t> bmpFile,

@@ -26,6 +26,11 @@ Result<std::vector<std::uint8_t>, BlpError> encodeBlp(const Pixels& picture, int
 // level's alpha is the area average of the full picture's, like its colours.
 Result<std::vector<std::uint8_t>, BlpError> encodeBlpWithAlpha(const Pixels& picture, int quality);
 
+// The same two, taking the picture over: a large picture is encoded without a
+// copy of its pixels, and each level's pixels go once its stream is made.
+Result<std::vector<std::uint8_t>, BlpError> encodeBlp(Pixels&& picture, int quality);
+Result<std::vector<std::uint8_t>, BlpError> encodeBlpWithAlpha(Pixels&& picture, int quality);
+
 // readBmp followed by encodeBlp.
 Result<std::vector<std::uint8_t>, BlpError> convertBmpToBlp(std::span<const std::uint8_t> bmpFile,
                                                             int quality);

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "cli/cli_support.h"
-#include "cli/commands.h"
+#include "cli/command_table.h"
 #include "manual/roff.h"
 
 namespace kelvaro::cli {
@@ -181,7 +181,7 @@ QString manPage() {
   page.paragraph(QStringLiteral(
       "kelvaro-cli runs the icon pipeline of kelvaro(1) for scripts and batch work: the same "
       "import, composition, adjustments, previews and BLP export, on the same functions. It "
-      "needs no display: it uses Qt's offscreen platform unless QT_QPA_PLATFORM is set."));
+      "needs no display and loads no GUI platform, whatever QT_QPA_PLATFORM says."));
   page.paragraph(QString::fromUtf8(kNoReplaceNote) +
                  QStringLiteral(" Errors go to standard error and name the step and the file: "
                                 "kelvaro-cli: error while importing 'a.png': truncated data"));

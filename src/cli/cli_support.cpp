@@ -1,6 +1,5 @@
 #include "cli/cli_support.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -8,9 +7,9 @@
 #include <cstdio>
 
 #include "bitmap/bitmap.h"
-#include "system/error_texts.h"
 #include "icons/catalogue.h"
-#include "variants/catalogue.h"
+#include "picture/picture.h"
+#include "system/error_texts.h"
 
 namespace kelvaro::cli {
 namespace {
@@ -44,19 +43,6 @@ std::optional<QString> argumentProblem(const Command& command, const QStringList
 }
 
 }  // namespace
-
-QString Command::usage() const {
-  QStringList parts{QStringLiteral("kelvaro-cli"), fromView(name)};
-  if (!arguments.empty()) parts << fromView(arguments);
-  if (!options.empty()) parts << fromView(options);
-  return parts.join(QLatin1Char(' '));
-}
-
-QStringList Command::argumentNames() const {
-  QStringList names = fromView(arguments).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  if (takesMore()) names.back().chop(3);
-  return names;
-}
 
 std::optional<QString> extensionProblem(const Command& command, const QString& output,
                                         const QString& extension) {
@@ -216,7 +202,7 @@ std::optional<runtime::Bytes> readInput(const QString& path, int* exitCode) {
   return std::move(bytes).value();
 }
 
-std::optional<runtime::Bytes> readPicture(const QString& path, int* exitCode) {
+std::optional<runtime::Bytes> readBitmapFile(const QString& path, int* exitCode) {
   std::optional<runtime::Bytes> bytes = readInput(path, exitCode);
   if (!bytes) return std::nullopt;
   if (bytes->empty()) {
@@ -230,28 +216,36 @@ std::optional<runtime::Bytes> readPicture(const QString& path, int* exitCode) {
   return bytes;
 }
 
-runtime::Bytes encodePng(const QImage& image) {
-  QByteArray data;
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG")) return {};
-  return runtime::Bytes(data.begin(), data.end());
+QString pictureWords(picture::PictureError error) {
+  const std::string_view words = picture::englishWords(error);
+  return QString::fromUtf8(words.data(), static_cast<qsizetype>(words.size()));
 }
 
-// Rule: a level becomes a Qt picture pixel by pixel from its B, G, R, A bytes;
-// a file with no alpha bits shows its pixels opaque, as the game does.
-QImage mipImage(const blp::Mip& mip, bool hasAlpha) {
-  QImage image(mip.width, mip.height, hasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-  const auto rowBytes = static_cast<std::size_t>(mip.width) * 4;
-  for (int y = 0; y < mip.height; ++y) {
-    uchar* line = image.scanLine(y);
-    const std::uint8_t* source = mip.bgra.data() + static_cast<std::size_t>(y) * rowBytes;
-    for (int x = 0; x < mip.width; ++x) {
-      const std::uint8_t* p = source + 4 * static_cast<std::size_t>(x);
-      reinterpret_cast<QRgb*>(line)[x] = qRgba(p[2], p[1], p[0], hasAlpha ? p[3] : 255);
-    }
+QString pictureFailure(const QString& path, picture::PictureError error) {
+  if (error == picture::PictureError::CannotOpen) {
+    if (auto file = runtime::openForReading(path); !file)
+      return runtime::describe(file.error(), kEnglish);
   }
-  return image;
+  return pictureWords(error);
+}
+
+bool writePng(const QString& path, const bitmap::Pixels& picture, bool force, int* exitCode) {
+  const auto png = picture::encodePng(picture);
+  if (!png) {
+    *exitCode = failWith("encoding", path, pictureWords(png.error()));
+    return false;
+  }
+  return writeOutput(path, *png, force, exitCode);
+}
+
+// Rule: a level's B, G, R, A bytes as they are; a file with no alpha bits
+// shows its pixels opaque, as the game does.
+bitmap::Pixels levelPixels(const blp::Mip& mip, bool hasAlpha) {
+  bitmap::Pixels picture{mip.width, mip.height, mip.bgra};
+  if (!hasAlpha) {
+    for (std::size_t at = 3; at < picture.bgra.size(); at += 4) picture.bgra[at] = 255;
+  }
+  return picture;
 }
 
 bool writeOutput(const QString& path, std::span<const std::uint8_t> bytes, bool force,

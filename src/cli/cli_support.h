@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QCommandLineParser>
-#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -12,10 +11,14 @@
 #include <vector>
 
 #include "bitmap/adjustment.h"
+#include "bitmap/pixels.h"
 #include "blp/decoder.h"
 #include "cli/commands.h"
 #include "common/result.h"
 #include "blp/decoder.h"
+#include "cli/command_table.h"
+#include "common/result.h"
+#include "picture/picture_error.h"
 #include "system/files.h"
 
 namespace kelvaro::cli {
@@ -95,11 +98,16 @@ Result<std::vector<bitmap::Adjustment>, QString> parseAdjustments(const QString&
 std::optional<runtime::Bytes> readInput(const QString& path, int* exitCode);
 // Reads a BMP file's bytes exactly as they are, refused when empty or when
 // its header or rows do not hold up.
-std::optional<runtime::Bytes> readPicture(const QString& path, int* exitCode);
-// The picture as the bytes of a PNG file.
-runtime::Bytes encodePng(const QImage& image);
+std::optional<runtime::Bytes> readBitmapFile(const QString& path, int* exitCode);
+// A picture library error in the command line's words.
+QString pictureWords(picture::PictureError error);
+// Why the picture at `path` could not be read: the library's words, or for a
+// file that does not open the system's own reason (no such file, no permission).
+QString pictureFailure(const QString& path, picture::PictureError error);
+// Writes `picture` as a PNG file (see writeOutput); prints why not.
+bool writePng(const QString& path, const bitmap::Pixels& picture, bool force, int* exitCode);
 // A decoded BLP level as a picture; a file with no alpha bits shows opaque.
-QImage mipImage(const blp::Mip& mip, bool hasAlpha);
+bitmap::Pixels levelPixels(const blp::Mip& mip, bool hasAlpha);
 // Writes through a temporary name; refuses to replace an existing file unless force.
 bool writeOutput(const QString& path, std::span<const std::uint8_t> bytes, bool force,
                  int* exitCode);

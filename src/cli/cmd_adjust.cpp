@@ -23,7 +23,7 @@ int runAdjust(const Command& command, const QStringList& args) {
 
   const auto adjustments = parseAdjustments(paths[0]);
   if (!adjustments) return usageError(command, adjustments.error());
-  const auto picture = readPicture(paths[1], &exitCode);
+  const auto picture = readBitmapFile(paths[1], &exitCode);
   if (!picture) return exitCode;
   auto adjusted = bitmap::applyAdjustments(*adjustments, *picture);
   if (!adjusted) {

@@ -24,7 +24,7 @@ int runBlend(const Command& command, const QStringList& args) {
 
   std::optional<bitmap::BitmapBytes> inputs[3];
   for (int i = 0; i < 3; ++i) {
-    inputs[i] = readPicture(paths[i], &exitCode);
+    inputs[i] = readBitmapFile(paths[i], &exitCode);
     if (!inputs[i]) return exitCode;
   }
   for (int i = 1; i < 3; ++i) {

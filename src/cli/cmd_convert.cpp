@@ -1,28 +1,31 @@
 // kelvaro-cli convert IN OUT.blp | IN... -o DIR [-r] [-j N] [--quality Q]
-// [--alpha] [--max-size BYTES]: any picture the import reads, through the
-// import's BMP conversion (or, with --alpha, its decoded picture with the
-// alpha) and our BLP encoder. With -o each input becomes DIR/<name>.blp, and
-// with -r each picture below a folder given lands at its place below DIR
+// [--alpha] [--max-size BYTES]: any picture the picture library reads, at its
+// own size, laid over black (or, with --alpha, with its alpha kept), straight
+// into our BLP encoder: no copy of the picture in another form is made. With -o each input becomes
+// DIR/<name>.blp, and with -r each picture below a folder given lands at its place below DIR
 // (input_tree.h); -j spreads the files over worker processes as make does
 // (worker_pool.h). Each BLP file written is printed on standard output.
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QThreadPool>
 #include <functional>
 #include <limits>
+#include <memory>
 
+#include "bitmap/pixels.h"
 #include "blp/budget.h"
 #include "blp/encoder.h"
 #include "blp/pixels.h"
+#include "cli/arguments.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/input_tree.h"
 #include "cli/worker_pool.h"
-#include "compose/convert_image.h"
-#include "export/export_job.h"
+#include "output/encode.h"
+#include "picture/picture.h"
 #include "system/error_texts.h"
 #include "system/interrupts.h"
+#include "system/problems.h"
 
 namespace kelvaro::cli {
 namespace {
@@ -35,65 +38,48 @@ constexpr int kItemsAhead = 16;
 const QString kBlpExtension = QStringLiteral(".blp");
 
 struct ConvertOptions {
-  int quality = exporting::kDefaultQuality;
+  int quality = output::kDefaultQuality;
   std::optional<int> maxBytes;  // --max-size
   bool alpha = false;
   bool force = false;
   bool makeFolders = false;  // with -o: the output's folders below DIR are made as needed
 };
 
-using EncodeAt = std::function<Result<std::vector<std::uint8_t>, blp::BlpError>(int quality)>;
-
-// Rule: a picture's pixels as top-down B, G, R, A bytes, alpha straight (not
-// premultiplied), as the BLP encoder takes them.
-blp::Pixels pixelsOf(const QImage& argb32) {
-  blp::Pixels pixels{argb32.width(), argb32.height(),
-                     std::vector<std::uint8_t>(blp::bgraBytes(argb32.width(), argb32.height()))};
-  std::uint8_t* out = pixels.bgra.data();
-  for (int y = 0; y < argb32.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(argb32.constScanLine(y));
-    for (int x = 0; x < argb32.width(); ++x, out += 4) {
-      out[0] = static_cast<std::uint8_t>(qBlue(line[x]));
-      out[1] = static_cast<std::uint8_t>(qGreen(line[x]));
-      out[2] = static_cast<std::uint8_t>(qRed(line[x]));
-      out[3] = static_cast<std::uint8_t>(qAlpha(line[x]));
-    }
-  }
-  return pixels;
+// The input's pictures, or the reason it cannot be read. Rule: without
+// --alpha the picture is laid over black and the file is opaque; with it the
+// alpha is kept as 8 alpha bits.
+Result<bitmap::Pixels, QString> readInputPicture(const QString& input, bool alpha) {
+  auto picture = picture::readPicture(toPath(input));
+  if (!picture) return fail(pictureFailure(input, picture.error()));
+  if (!alpha) bitmap::flattenOverBlack(*picture);
+  return std::move(picture).value();
 }
 
-// The encode of the input at any quality, or the import's reason it cannot be read.
-Result<EncodeAt, QString> encoderFor(const QString& input, bool alpha) {
-  if (alpha) {
-    auto image = compose::decodeImageFile(input);
-    if (!image) return fail(runtime::words(image.error(), kEnglish));
-    return EncodeAt([pixels = pixelsOf(*image)](int quality) {
-      return blp::encodeBlpWithAlpha(pixels, quality);
-    });
-  }
-  auto bitmap = compose::convertImageFile(input, std::nullopt);
-  if (!bitmap) return fail(runtime::words(bitmap.error(), kEnglish));
-  return EncodeAt(
-      [bitmap = std::move(*bitmap)](int quality) { return blp::convertBmpToBlp(bitmap, quality); });
+Result<std::vector<std::uint8_t>, blp::BlpError> encodeTaking(bitmap::Pixels&& picture,
+                                                              int quality, bool alpha) {
+  return alpha ? blp::encodeBlpWithAlpha(std::move(picture), quality)
+               : blp::encodeBlp(std::move(picture), quality);
 }
 
-// The file at `quality`, or within `maxBytes` at the highest quality up to it.
-Result<std::vector<std::uint8_t>, QString> encode(const EncodeAt& encodeAt, int quality,
-                                                  std::optional<int> maxBytes,
+// The file at `quality`, or within `maxBytes` at the highest quality up to
+// it. A single encode takes the picture over; a search encodes copies.
+Result<std::vector<std::uint8_t>, QString> encode(bitmap::Pixels&& picture, bool alpha,
+                                                  int quality, std::optional<int> maxBytes,
                                                   const QString& input) {
   if (!maxBytes) {
-    auto blp = encodeAt(quality);
+    auto blp = encodeTaking(std::move(picture), quality, alpha);
     if (!blp) return fail(runtime::words(blp.error(), kEnglish));
     return std::move(*blp);
   }
+  const auto encodeAt = [&](int q) { return encodeTaking(bitmap::Pixels(picture), q, alpha); };
   auto fit = blp::fitToBudget(encodeAt, quality, static_cast<std::size_t>(*maxBytes));
   if (!fit) return fail(runtime::words(fit.error(), kEnglish));
   if (!fit->quality) {
-    return fail(runtime::describe(
-        exporting::ExportError{exporting::ExportErrorCode::OverBudget, std::nullopt,
-                               static_cast<std::int32_t>(fit->smallestSize),
-                               QString::number(*maxBytes)},
-        kEnglish));
+    return fail(
+        runtime::describe(runtime::ExportError{runtime::ExportErrorCode::OverBudget, std::nullopt,
+                                               static_cast<std::int32_t>(fit->smallestSize),
+                                               QString::number(*maxBytes)},
+                          kEnglish));
   }
   progress(QStringLiteral("fitted '%1' in %2 at quality %3")
                .arg(runtime::shownName(input),
@@ -117,13 +103,14 @@ ItemOutcome convertOne(const WorkItem& item, const ConvertOptions& options) {
     return failed("writing", output, runtime::describe(exists, kEnglish));
   }
   // The BLP encoder's own limit, checked before anything is decoded.
-  const auto size = compose::readPictureSize(input);
-  if (!size) return failed("importing", input, runtime::words(size.error(), kEnglish));
-  if (!blp::validDimensions(size->width(), size->height()))
+  const auto header = picture::describeFile(toPath(input));
+  if (!header) return failed("importing", input, pictureFailure(input, header.error()));
+  if (!blp::validDimensions(header->width, header->height))
     return failed("converting", input, runtime::words(blp::BlpError::BadDimensions, kEnglish));
-  const auto encodeAt = encoderFor(input, options.alpha);
-  if (!encodeAt) return failed("importing", input, encodeAt.error());
-  auto blp = encode(*encodeAt, options.quality, options.maxBytes, input);
+  auto picture = readInputPicture(input, options.alpha);
+  if (!picture) return failed("importing", input, picture.error());
+  auto blp = encode(std::move(picture).value(), options.alpha, options.quality, options.maxBytes,
+                    input);
   if (!blp) return failed("converting", input, blp.error());
   if (toldToDieOn(input)) dieAsACrashWould();
   // Interrupted while converting: no output at all (the write itself is whole or nothing).
@@ -244,9 +231,8 @@ CommandLine convertCommandLine() {
       "files are skipped with a note.");
   line.options << QCommandLineOption({"j", "jobs"}, "Worker processes (default 1).", "N", "1");
   line.options << QCommandLineOption(
-      "quality",
-      QStringLiteral("JPEG quality 0..100 (default %1).").arg(exporting::kDefaultQuality), "Q",
-      QString::number(exporting::kDefaultQuality));
+      "quality", QStringLiteral("JPEG quality 0..100 (default %1).").arg(output::kDefaultQuality),
+      "Q", QString::number(output::kDefaultQuality));
   line.options << QCommandLineOption(
       "alpha",
       "Keep the picture's alpha (8 alpha bits), for interface and model textures; without it the "
@@ -279,8 +265,6 @@ int runConvert(const Command& command, const QStringList& args) {
   }
   const ConvertOptions options{*quality, maxBytes, parser.isSet("alpha"), parser.isSet("force"),
                                parser.isSet("output")};
-  // One thread per process: workers share the cores among themselves.
-  QThreadPool::globalInstance()->setMaxThreadCount(1);
   const auto work = [&options](const WorkItem& item) { return convertOne(item, options); };
   if (isWorker(args)) return serveAsWorker(work);
 

@@ -1,5 +1,5 @@
 // kelvaro-cli decode IN.blp OUT.png [--mip N]: one level of a BLP file as PNG,
-// through our decoder.
+// through our decoder and the picture library's PNG writer.
 #include "blp/blp_layout.h"
 #include "blp/decoder.h"
 #include "blp/examine.h"
@@ -61,10 +61,8 @@ int runDecode(const Command& command, const QStringList& args) {
   }
   // decodeBlpLevel read the header whole: its alpha bits field is there.
   const bool hasAlpha = blp::layout::readU32(*file, blp::layout::kAlphaBits) > 0;
-  const QImage image = mipImage(*decoded, hasAlpha);
-  const runtime::Bytes bytes = encodePng(image);
-  if (bytes.empty()) return failWith("encoding", output, QStringLiteral("PNG writer failed"));
-  if (!writeOutput(output, bytes, parser.isSet("force"), &exitCode)) return exitCode;
+  const bitmap::Pixels picture = levelPixels(*decoded, hasAlpha);
+  if (!writePng(output, picture, parser.isSet("force"), &exitCode)) return exitCode;
   return 0;
 }
 

@@ -10,10 +10,10 @@
 #include <cstdio>
 
 #include "blp/examine.h"
+#include "cli/arguments.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "compose/convert_image.h"
-#include "blp/examine.h"
+#include "picture/picture.h"
 #include "system/error_texts.h"
 
 namespace kelvaro::cli {
@@ -27,14 +27,14 @@ struct FileReport {
   QString path;
   qint64 fileSize = 0;
   std::optional<blp::BlpInfo> blp;
-  std::optional<compose::PictureHeader> picture;
+  std::optional<picture::Description> picture;
   QString error;  // why it could not be read; empty when it could
 
   bool valid() const { return error.isEmpty() && (!blp || blp->gameReady()); }
 };
 
 // Rule: a file starting with "BLP" is examined as BLP, whatever its name;
-// any other goes to the picture import's header reader.
+// any other is described by the picture library's reader for its format.
 bool startsLikeBlp(const QString& path) {
   auto file = runtime::openForReading(path);
   return file && (*file)->peek(3) == QByteArrayLiteral("BLP");
@@ -58,13 +58,17 @@ FileReport examineFile(const QString& path) {
     report.blp = std::move(*info);
     return report;
   }
-  auto header = compose::readPictureHeader(path);
+  auto header = picture::describeFile(toPath(path));
   if (!header) {
-    report.error = runtime::words(header.error(), kEnglish);
+    report.error = pictureFailure(path, header.error());
     return report;
   }
   report.picture = std::move(*header);
   return report;
+}
+
+QString fromView(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString sides(qint64 width, qint64 height) {
@@ -111,8 +115,8 @@ QString blpText(const FileReport& report) {
 
 QString pictureText(const FileReport& report) {
   return QStringLiteral("%1: %2 picture, %3, %4\n")
-      .arg(runtime::shownName(report.path), report.picture->format,
-           sides(report.picture->size.width(), report.picture->size.height()),
+      .arg(runtime::shownName(report.path), fromView(report.picture->format),
+           sides(report.picture->width, report.picture->height),
            countOf(qsizetype(report.fileSize), QStringLiteral("byte")));
 }
 
@@ -157,9 +161,9 @@ QJsonObject reportJson(const FileReport& report) {
   if (report.blp) {
     object = blpJson(*report.blp);
   } else if (report.picture) {
-    object = QJsonObject{{"format", report.picture->format},
-                         {"width", report.picture->size.width()},
-                         {"height", report.picture->size.height()},
+    object = QJsonObject{{"format", fromView(report.picture->format)},
+                         {"width", report.picture->width},
+                         {"height", report.picture->height},
                          {"fileSize", report.fileSize}};
   } else {
     object.insert("error", report.error);

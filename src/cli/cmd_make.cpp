@@ -1,7 +1,7 @@
-// kelvaro-cli make PICTURE... -o DIR: the GUI's whole pipeline per picture
-// (import, compose, adjust, build, export) on an offscreen board, the save
-// dialog answered with DIR/name so that the export handler itself writes the
-// files.
+// kelvaro-cli make PICTURE... -o DIR: the icon pipeline per picture, as the
+// window's export runs it: the picture read and composed into the working
+// picture (icons/recipe.h), the icons of the kinds asked for built from it,
+// and written by the output layer into a new folder in DIR.
 //
 // Each output folder made is printed on standard output, one per line, for
 // scripts; progress and errors go to standard error. A signal stops the run
@@ -11,30 +11,25 @@
 // folder at the same place below DIR (input_tree.h).
 //
 // Parallel runs (-j N) start N worker processes of this program, which are
-// handed the pictures one at a time (worker_pool.h). Processes rather
-// than threads: the handlers were written for the one GUI thread and the
-// import sets process-wide decoder limits, so separate processes share no
-// state at all, a picture that crashes a decoder takes only its worker down,
-// and Qt starts once per worker, not per picture.
+// handed the pictures one at a time (worker_pool.h). Processes rather than
+// threads: a picture that crashes a decoder takes only its worker down, and
+// what a worker finished is known to the parent whatever happens to it.
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
-#include <QThreadPool>
 #include <limits>
 
-#include "bitmap/adjustment.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/input_tree.h"
-#include "cli/offscreen_pipeline.h"
+#include "cli/recipe_options.h"
 #include "cli/worker_pool.h"
-#include "compose/convert_image.h"
-#include "export/export_job.h"
-#include "export/output_layout.h"
+#include "icons/catalogue.h"
+#include "icons/icon_builder.h"
 #include "output/folder_export.h"
+#include "output/layout.h"
 #include "system/error_texts.h"
 #include "system/interrupts.h"
-#include "variants/catalogue.h"
 
 namespace kelvaro::cli {
 namespace {
@@ -47,10 +42,10 @@ constexpr int kMaxJobs = 64;
 struct MakeOptions {
   QString outputDir;     // absolute
   PictureRecipe recipe;  // for every picture; its picture is filled in per picture
-  QSet<QString> kinds;
-  int quality = exporting::kDefaultQuality;
+  std::vector<const icons::IconKind*> kinds;  // slot order
+  int quality = output::kDefaultQuality;
   std::optional<int> maxBytes;  // --max-size
-  runtime::OutputLayout layout = runtime::OutputLayout::Flat;
+  output::Layout layout = output::Layout::Flat;
   QString name;  // empty: each picture's own name
   int jobs = 1;
   bool worker = false;  // a worker of a parallel run: pictures come on standard input
@@ -83,10 +78,18 @@ Result<QSet<QString>, QString> parseKinds(const QCommandLineParser& parser) {
   return chosen;
 }
 
+// The kinds whose command-line names were chosen, in slot order.
+std::vector<const icons::IconKind*> kindsNamed(const QSet<QString>& keys) {
+  std::vector<const icons::IconKind*> kinds;
+  for (const icons::IconKind& kind : icons::catalogue()) {
+    if (keys.contains(runtime::toQString(kind.kindKey))) kinds.push_back(&kind);
+  }
+  return kinds;
+}
+
 QStringList layoutNames() {
   QStringList names;
-  for (const exporting::LayoutWord& row : exporting::layoutWords())
-    names << runtime::toQString(row.word);
+  for (const output::LayoutWord& row : output::layoutWords()) names << runtime::toQString(row.word);
   return names;
 }
 
@@ -101,9 +104,9 @@ QString nameTooLong(const QString& what, const QString& name) {
              "%1 is %2 long; at most %3 fit, as the hidden folder each picture's files are "
              "written in first, '.BASE_<time>.kelvaro-staging-<process>', must be a name of at "
              "most %4")
-      .arg(what, exporting::nameLengthText(exporting::nameLength(name)),
-           exporting::nameLengthText(exporting::kMaxBaseNameLength),
-           exporting::nameLengthText(exporting::kMaxNameLength));
+      .arg(what, output::nameLengthText(output::nameLength(name)),
+           output::nameLengthText(output::kMaxBaseNameLength),
+           output::nameLengthText(output::kMaxNameLength));
 }
 
 // Reads and checks every option; on failure the exit code is set.
@@ -119,12 +122,12 @@ std::optional<MakeOptions> readOptions(const QCommandLineParser& parser, const C
   if (!parser.isSet("output")) return refuse("missing -o DIR");
   if (parser.value("output").isEmpty()) return refuse("-o needs a folder");
   options.outputDir = QFileInfo(parser.value("output")).absoluteFilePath();
-  const auto recipe = recipeFromOptions(parser, command, QString(), exitCode);
+  const auto recipe = recipeFromOptions(parser, command, exitCode);
   if (!recipe) return std::nullopt;
   options.recipe = *recipe;
   auto kinds = parseKinds(parser);
   if (!kinds) return refuse(kinds.error());
-  options.kinds = std::move(kinds).value();
+  options.kinds = kindsNamed(*kinds);
   const auto quality = parseBounded(parser.value("quality"), 0, 100);
   if (!quality) return refuse("--quality takes a whole number from 0 to 100");
   options.quality = *quality;
@@ -135,28 +138,18 @@ std::optional<MakeOptions> readOptions(const QCommandLineParser& parser, const C
                         .arg(std::numeric_limits<int>::max()));
   }
   const QString layoutWord = parser.value("layout");
-  const auto layout = exporting::layoutNamed(layoutWord);
+  const auto layout = output::layoutNamed(layoutWord);
   if (!layout) return refuse(unknownWord(QStringLiteral("layout"), layoutWord, layoutNames()));
   options.layout = *layout;
   options.name = parser.value("name");
   if (parser.isSet("name") && !isPlainName(options.name))
     return refuse("--name must not hold a folder separator");
-  if (parser.isSet("name") && !exporting::baseNameFits(options.name))
+  if (parser.isSet("name") && !output::baseNameFits(options.name))
     return refuse(nameTooLong(QStringLiteral("--name"), options.name));
   const auto jobs = parseBounded(parser.value("jobs"), 1, kMaxJobs);
   if (!jobs) return refuse(QStringLiteral("-j takes a number from 1 to %1").arg(kMaxJobs));
   options.jobs = *jobs;
   return options;
-}
-
-// Rule: the kinds asked for, in slot order, from the icons the build made.
-std::vector<icons::Icon> chosenIcons(const std::vector<icons::Icon>& built,
-                                     const QSet<QString>& kinds) {
-  std::vector<icons::Icon> chosen;
-  for (const icons::Icon& icon : built) {
-    if (kinds.contains(runtime::toQString(icon.kind->kindKey))) chosen.push_back(icon);
-  }
-  return chosen;
 }
 
 // Rule: a picture's base name is --name, else its file name without the last extension.
@@ -177,16 +170,18 @@ QString madeCount(const output::ExportReport& report) {
 ItemOutcome makeIcons(const WorkItem& item, const MakeOptions& options,
                       const output::Encoder& encoder) {
   const QString& picture = item.input;
-  OffscreenSession session;
-  PictureRecipe recipe = options.recipe;
-  recipe.picture = picture;
   const QString baseName = baseNameFor(picture, options);
-  if (!exporting::baseNameFits(baseName)) {
+  if (!output::baseNameFits(baseName)) {
     failWith("making", picture, nameTooLong(QStringLiteral("its name"), baseName));
     return {};
   }
-  int exitCode = 0;
-  if (!buildIcons(session, recipe, &exitCode)) return {};
+  const auto working = workingPictureOf(options.recipe, picture);
+  if (!working) return {};
+  const auto icons = icons::buildIconsFor(*working, options.kinds);
+  if (!icons) {
+    failWith("making the icons of", picture, QString::fromUtf8(icons::toString(icons.error())));
+    return {};
+  }
   // A subfolder of a tree is made only once there is something to put in it,
   // and goes again when nothing came; when it cannot be made, the export says so.
   const auto made = runtime::makeFolders(item.target);
@@ -198,8 +193,8 @@ ItemOutcome makeIcons(const WorkItem& item, const MakeOptions& options,
                                         {options.quality, options.maxBytes, encoder}};
   output::ExportReport report;
   report.confirmed = true;
-  output::exportIcons(chosenIcons(session.rt.state().icons, options.kinds), names, settings,
-                      QDateTime::currentDateTime(), runtime::interrupts::stopRequested, report);
+  output::exportIcons(*icons, names, settings, QDateTime::currentDateTime(),
+                      runtime::interrupts::stopRequested, report);
   if (report.outputFolder.isEmpty()) runtime::removeEmptyFolders(item.target, madeFolder);
   constexpr auto kEnglish = runtime::Language::English;
   if (report.stopped) return {};
@@ -227,9 +222,8 @@ ItemOutcome makeIcons(const WorkItem& item, const MakeOptions& options,
 // its export, once its staging folder exists.
 output::Encoder workerEncoder(const QString& picture) {
   if (!toldToDieOn(picture)) return output::builtInEncoder();
-  return [](const bitmap::BitmapBytes&, int) -> Result<std::vector<std::uint8_t>, runtime::ExportError> {
-    dieAsACrashWould();
-  };
+  return [](const bitmap::BitmapBytes&,
+            int) -> Result<std::vector<std::uint8_t>, runtime::ExportError> { dieAsACrashWould(); };
 }
 
 // Each picture goes in its folder's place below DIR.
@@ -281,8 +275,8 @@ CommandLine makeCommandLine() {
           " for every kind (default: all but levels).",
       "KINDS");
   line.options << QCommandLineOption(
-      "quality", QStringLiteral("BLP quality 0..100 (default %1).").arg(exporting::kDefaultQuality),
-      "Q", QString::number(exporting::kDefaultQuality));
+      "quality", QStringLiteral("BLP quality 0..100 (default %1).").arg(output::kDefaultQuality),
+      "Q", QString::number(output::kDefaultQuality));
   line.options << QCommandLineOption(
       "max-size",
       "Largest file in bytes: each kind is written at the highest quality up to Q whose file "
@@ -293,7 +287,7 @@ CommandLine makeCommandLine() {
       "Folders of the files: " + listOf(layoutNames()) +
           "; game puts each kind in the folder under ReplaceableTextures/ where the game looks "
           "for it (default: flat, all side by side).",
-      "LAYOUT", runtime::toQString(exporting::wordOf(runtime::OutputLayout::Flat)));
+      "LAYOUT", runtime::toQString(output::wordOf(output::Layout::Flat)));
   line.options << QCommandLineOption(
       "name", "Base name of the files (default: the picture's name without extension).", "BASE");
   line.options << QCommandLineOption(
@@ -316,9 +310,6 @@ int runMake(const Command& command, const QStringList& args) {
   const auto options = readOptions(parser, command, &exitCode);
   if (!options) return exitCode;
 
-  // One thread per worker: Qt's own pool (used by large smooth scalings)
-  // would otherwise take every core in every worker.
-  QThreadPool::globalInstance()->setMaxThreadCount(1);
   if (options->worker) {
     return serveAsWorker([&options](const WorkItem& item) {
       return makeIcons(item, *options, workerEncoder(item.input));

@@ -21,9 +21,9 @@ int runMultiply(const Command& command, const QStringList& args) {
   if (!parseArguments(parser, command, args, &exitCode)) return exitCode;
   const QStringList paths = parser.positionalArguments();
 
-  const auto picture = readPicture(paths[0], &exitCode);
+  const auto picture = readBitmapFile(paths[0], &exitCode);
   if (!picture) return exitCode;
-  const auto mask = readPicture(paths[1], &exitCode);
+  const auto mask = readBitmapFile(paths[1], &exitCode);
   if (!mask) return exitCode;
   if (mask->size() < picture->size()) {
     return failWith("reading", paths[1], "shorter than the picture " + paths[0]);

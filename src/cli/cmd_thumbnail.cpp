@@ -1,17 +1,19 @@
 // kelvaro-cli thumbnail -s SIZE IN OUT.png: what a file manager shows for a
-// BLP file (kelvaro.thumbnailer runs it), or for any picture the import reads,
-// read by the import's own path.
+// BLP file (kelvaro.thumbnailer runs it), or for any picture the picture
+// library reads, alpha kept.
 //
 // The one command that replaces its output without --force: the file manager
 // hands it a temporary path of its own to fill. It still writes nothing but
 // OUT.png, through a temporary name, and refuses to write over IN.
 #include <QFileInfo>
-#include <QImage>
+#include <algorithm>
+#include <cstdint>
 
+#include "bitmap/pixels.h"
+#include "cli/arguments.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "compose/convert_image.h"
-#include "system/error_texts.h"
+#include "picture/picture.h"
 
 namespace kelvaro::cli {
 namespace {
@@ -19,15 +21,27 @@ namespace {
 // File managers ask for 128, 256, 512 or 1024; larger would only cost memory.
 constexpr int kMaxThumbnailSize = 4096;
 
-constexpr auto kEnglish = runtime::Language::English;
+// Rule: the larger side becomes `size` and the other is scaled by the same
+// factor, rounded to nearest and at least 1; so a picture is shrunk or enlarged
+// to fit SIZE by SIZE keeping its proportions. (The reader's reduction uses the
+// same rounding, so a picture it kept within `size` needs no second pass.)
+picture::Sides fittedSides(int width, int height, int size) {
+  const std::int64_t larger = std::max(width, height);
+  auto scaled = [&](int side) {
+    const std::int64_t rounded = (std::int64_t{side} * size + larger / 2) / larger;
+    return static_cast<int>(std::max<std::int64_t>(1, rounded));
+  };
+  return {scaled(width), scaled(height)};
+}
 
-// A BLP file keeps its alpha (file managers show transparency); any other
-// picture comes as the import keeps it for a canvas of the thumbnail's size,
-// so a huge picture is decoded reduced.
-Result<QImage, QString> readThumbnailSource(const QString& path, int size) {
-  auto image = compose::readPictureKeepingAlpha(path, QSize(size, size));
-  if (!image) return fail(runtime::words(image.error(), kEnglish));
-  return std::move(image).value();
+// The picture decoded within `size` a side, so that a huge picture costs a
+// few MB, then resampled to fit.
+Result<bitmap::Pixels, picture::PictureError> thumbnailOf(const QString& path, int size) {
+  auto source = picture::readPicture(toPath(path), {size});
+  if (!source) return fail(source.error());
+  const picture::Sides sides = fittedSides(source->width, source->height, size);
+  if (sides == picture::Sides{source->width, source->height}) return std::move(source).value();
+  return bitmap::resample(*source, sides.width, sides.height);
 }
 
 bool sameFile(const QString& a, const QString& b) {
@@ -63,13 +77,9 @@ int runThumbnail(const Command& command, const QStringList& args) {
   if (sameFile(input, output))
     return failWith("writing", output, "it is the input file; give another output");
 
-  const auto source = readThumbnailSource(input, *size);
-  if (!source) return failWith("reading", input, source.error());
-  const QImage thumbnail =
-      source->scaled(*size, *size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  const runtime::Bytes png = encodePng(thumbnail);
-  if (png.empty()) return failWith("encoding", output, QStringLiteral("PNG writer failed"));
-  if (!writeOutput(output, png, /*force=*/true, &exitCode)) return exitCode;
+  const auto thumbnail = thumbnailOf(input, *size);
+  if (!thumbnail) return failWith("reading", input, pictureFailure(input, thumbnail.error()));
+  if (!writePng(output, *thumbnail, /*force=*/true, &exitCode)) return exitCode;
   return 0;
 }
 

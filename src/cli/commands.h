@@ -1,39 +1,12 @@
-// The subcommands of kelvaro-cli, one table that drives the help, the usage
-// lines, the check of each command's arguments, the man page and the shell
-// completion. Each drives the same functions as the GUI.
+// What each subcommand of kelvaro-cli runs and the command line it declares,
+// one file per command (cmd_*.cpp); the table in command_table.cpp lists them.
 #pragma once
 
-#include <QString>
 #include <QStringList>
-#include <span>
-#include <string_view>
 
-#include "manual/command_line.h"
+#include "cli/command_table.h"
 
 namespace kelvaro::cli {
-
-using manual::CommandLine;
-
-struct Command {
-  std::string_view name;
-  std::string_view arguments;  // in order; a last one ending in "..." takes one or more
-  std::string_view options;
-  std::string_view summary;
-  int (*run)(const Command& command, const QStringList& args);  // args after the name
-  // Its positional arguments and options but --force and --help, which every
-  // command takes; none: only those.
-  CommandLine (*commandLine)() = nullptr;
-
-  // "kelvaro-cli NAME ARGUMENTS OPTIONS".
-  QString usage() const;
-  // The arguments' names, without the "..." of the last.
-  QStringList argumentNames() const;
-  bool takesMore() const { return arguments.ends_with("..."); }
-  // Whether --force does something: the usage line says so.
-  bool takesForce() const { return options.find("--force") != std::string_view::npos; }
-};
-
-std::span<const Command> commands();
 
 int runAdjust(const Command& command, const QStringList& args);
 int runBlend(const Command& command, const QStringList& args);

@@ -9,8 +9,9 @@
 #include <dirent.h>
 #endif
 
+#include "cli/arguments.h"
 #include "cli/cli_support.h"
-#include "compose/convert_image.h"
+#include "picture/picture.h"
 #include "system/error_texts.h"
 
 namespace kelvaro::cli {
@@ -94,7 +95,8 @@ class Walk {
     if (runtime::isLinkLoop(path)) return noteSkipped(path, kLinkLoop);
     const QFileInfo info(path);
     if (info.isDir()) return folder(path, asFolder);
-    if (info.isFile() && compose::isPicture(path)) return inputs_.files.append({path, subfolder});
+    if (info.isFile() && picture::isPicture(toPath(path)))
+      return inputs_.files.append({path, subfolder});
     noteSkipped(path, kNotAPicture);
   }
 

@@ -5,7 +5,7 @@
 //
 // Folders are walked in sorted order (by code point, not by the locale), so
 // two runs over one tree hand out the same list. A file below a folder
-// counts as a picture by its first bytes (compose::isPicture), never by its
+// counts as a picture by its first bytes (picture::isPicture), never by its
 // name; any other entry is skipped with a note on standard error. A file
 // given by name is taken as it is, so that its conversion says what is wrong
 // with it. Links are followed, but no folder is walked twice: a link back up

@@ -33,6 +33,7 @@
 #include <memory>
 #include <optional>
 
+#include "cli/arguments.h"
 #include "cli/cli_support.h"
 #include "system/files.h"
 #include "system/interrupt_notifier.h"

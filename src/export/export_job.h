@@ -29,6 +29,8 @@ inline constexpr int kDefaultQuality = [] {
   for (char digit : controls::kQualityBox.entry().text) value = value * 10 + (digit - '0');
   return value;
 }();
+static_assert(kDefaultQuality == output::kDefaultQuality,
+              "the quality box starts at the output layer's default quality");
 
 // Why a kind was not exported; the words are in system/error_texts.h.
 using runtime::ExportError;

@@ -13,6 +13,10 @@
 
 namespace kelvaro::output {
 
+// The quality an icon is encoded at unless the user picks another: the
+// window's quality box starts at it and the command line takes it by default.
+inline constexpr int kDefaultQuality = 85;
+
 // One picture at one quality to a BLP file's bytes.
 using Encoder = std::function<Result<std::vector<std::uint8_t>, runtime::ExportError>(
     const bitmap::BitmapBytes& picture, int quality)>;
@@ -22,7 +26,7 @@ using Encoder = std::function<Result<std::vector<std::uint8_t>, runtime::ExportE
 Encoder builtInEncoder();
 
 struct EncodeSettings {
-  int quality = 85;                      // 0..100
+  int quality = kDefaultQuality;         // 0..100
   std::optional<std::int64_t> maxBytes;  // the largest file allowed; none: no limit
   Encoder encoder;                       // empty: builtInEncoder()
 };

@@ -21,6 +21,10 @@
 
 namespace kelvaro::picture {
 
+// TGA is decoded whole by stb_image: pictures whose decoded pixels would take
+// more than this are refused from the header.
+inline constexpr std::int64_t kMaxTgaDecodedBytes = std::int64_t{128} << 20;
+
 // The bytes every probe decides from: a TGA header is 18 bytes long.
 inline constexpr std::size_t kProbeBytes = 32;
 

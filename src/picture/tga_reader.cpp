@@ -40,7 +40,6 @@ namespace {
 
 // 32 Mpixels of 32-bit colour (8192 by 4096): a decode stays within the
 // budget of a process under 300 MB beside the kept picture.
-constexpr std::int64_t kMaxTgaDecodedBytes = std::int64_t{128} << 20;
 constexpr std::size_t kTgaHeaderBytes = 18;
 
 struct TgaHeader {

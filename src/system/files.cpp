@@ -32,7 +32,8 @@ std::filesystem::path toPath(const QString& path) {
 #ifdef _WIN32
   return std::filesystem::path(QDir::toNativeSeparators(path).toStdWString());
 #else
-  return std::filesystem::path(QFile::encodeName(path).toStdString());
+  const QByteArray bytes = bytesOfName(path);
+  return std::filesystem::path(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 #endif
 }
 

@@ -7,9 +7,11 @@
 
 namespace kelvaro::testing {
 
-CliRun runCli(const QStringList& args, const QProcessEnvironment& environment) {
+CliRun runCli(const QStringList& args, const QProcessEnvironment& environment,
+              const QString& workingDirectory) {
   QProcess process;
   process.setProcessEnvironment(environment);
+  if (!workingDirectory.isEmpty()) process.setWorkingDirectory(workingDirectory);
   process.start(QStringLiteral(KELVARO_CLI_PATH), args);
   process.waitForFinished(120000);
   CliRun run;

@@ -17,7 +17,8 @@ struct CliRun {
 };
 
 CliRun runCli(const QStringList& args,
-              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+              const QString& workingDirectory = QString());
 
 // A file's bytes, empty when it cannot be read.
 QByteArray readAll(const QString& path);

@@ -114,9 +114,6 @@ TEST_F(DebrisCli, FullDiskLeavesNoEmptyFolder) {
 // folder the run made, and nothing is listed.
 TEST_F(DebrisCli, RunsWhereEveryPictureFailsLeaveNoFolder) {
   writeTree(4);
-  QProcessEnvironment noTemporaryFolder = QProcessEnvironment::systemEnvironment();
-  noTemporaryFolder.remove("XDG_RUNTIME_DIR");
-  noTemporaryFolder.insert("TMPDIR", unwritableFolder());
   struct Case {
     const char* name;
     QStringList args;
@@ -129,7 +126,6 @@ TEST_F(DebrisCli, RunsWhereEveryPictureFailsLeaveNoFolder) {
       {"make over budget, workers",
        {"make", "-r", path("in"), "-o", path("out/a"), "--max-size", "1", "-j", "2"},
        QProcessEnvironment::systemEnvironment()},
-      {"make, unusable TMPDIR", {"make", "-r", path("in"), "-o", path("out/a")}, noTemporaryFolder},
       {"convert over budget",
        {"convert", "-r", path("in"), "-o", path("out/a"), "--max-size", "1"},
        QProcessEnvironment::systemEnvironment()},

@@ -238,26 +238,54 @@ TEST_F(InfoCli, NamesTheFaultsOfBrokenFilesAndExitsOne) {
   EXPECT_EQ(runCli({"info", path("good.blp")}).exitCode, 0);
 }
 
-TEST_F(InfoCli, ConvertAlphaKeepsThePicturesAlpha) {
-  const QString picture = writePicture(path("ramp.png"), 64, true);
-  ASSERT_EQ(runCli({"convert", picture, path("alpha.blp"), "--alpha"}).exitCode, 0);
-  ASSERT_EQ(runCli({"convert", picture, path("opaque.blp")}).exitCode, 0);
-  const QImage source(picture);
-
-  const QByteArray alpha = readAll(path("alpha.blp"));
-  EXPECT_EQ(field(alpha, layout::kAlphaBits), 8u);
-  auto decoded = kelvaro::blp::decodeBlp(bytesOf(alpha));
-  ASSERT_TRUE(decoded);
-  double sum = 0;
-  for (int y = 0; y < 64; ++y) {
-    for (int x = 0; x < 64; ++x) {
-      const double d =
-          decoded->mips[0].bgra[(std::size_t(y) * 64 + x) * 4 + 3] - qAlpha(source.pixel(x, y));
-      sum += d * d;
+// A 32-bit TGA of `image`: 8 alpha bits, rows bottom-up.
+QByteArray tga32Of(const QImage& image) {
+  QByteArray f(18, '\0');
+  f[2] = 2;
+  f[12] = char(image.width() & 0xFF);
+  f[13] = char(image.width() >> 8);
+  f[14] = char(image.height() & 0xFF);
+  f[15] = char(image.height() >> 8);
+  f[16] = 32;
+  f[17] = 8;
+  for (int y = image.height() - 1; y >= 0; --y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      f.append(char(qBlue(c)))
+          .append(char(qGreen(c)))
+          .append(char(qRed(c)))
+          .append(char(qAlpha(c)));
     }
   }
-  EXPECT_GE(10 * std::log10(255.0 * 255.0 / std::max(sum / 4096, 1e-9)), 35.0);
+  return f;
+}
 
+TEST_F(InfoCli, ConvertAlphaKeepsThePicturesAlpha) {
+  const QString picture = writePicture(path("ramp.png"), 64, true);
+  const QImage source(picture);
+  QFile tga(path("ramp.tga"));
+  ASSERT_TRUE(tga.open(QIODevice::WriteOnly));
+  tga.write(tga32Of(source.convertToFormat(QImage::Format_ARGB32)));
+  tga.close();
+  for (const char* name : {"ramp.png", "ramp.tga"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(runCli({"convert", path(name), path("alpha.blp"), "--alpha", "--force"}).exitCode, 0);
+    const QByteArray alpha = readAll(path("alpha.blp"));
+    EXPECT_EQ(field(alpha, layout::kAlphaBits), 8u);
+    auto decoded = kelvaro::blp::decodeBlp(bytesOf(alpha));
+    ASSERT_TRUE(decoded);
+    double sum = 0;
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const double d =
+            decoded->mips[0].bgra[(std::size_t(y) * 64 + x) * 4 + 3] - qAlpha(source.pixel(x, y));
+        sum += d * d;
+      }
+    }
+    EXPECT_GE(10 * std::log10(255.0 * 255.0 / std::max(sum / 4096, 1e-9)), 35.0);
+  }
+
+  ASSERT_EQ(runCli({"convert", picture, path("opaque.blp")}).exitCode, 0);
   const QByteArray opaque = readAll(path("opaque.blp"));
   EXPECT_EQ(field(opaque, layout::kAlphaBits), 0u);
   auto flat = kelvaro::blp::decodeBlp(bytesOf(opaque));

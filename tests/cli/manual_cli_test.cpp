@@ -13,7 +13,7 @@
 
 #include "bitmap/adjustment.h"
 #include "cli_harness.h"
-#include "variants/catalogue.h"
+#include "icons/catalogue.h"
 
 namespace kelvaro {
 namespace {
@@ -158,7 +158,7 @@ TEST_F(Completion, IsRegisteredForTheProgram) {
 }
 
 TEST_F(Completion, OffersCommandsOptionsWordsAndPaths) {
-  const QStringList kinds = fromTable(variants::kindKeys()) << "all";
+  const QStringList kinds = fromTable(icons::kindKeys()) << "all";
   const QStringList adjustments = fromTable(bitmap::adjustmentNames());
   const auto startingWith = [](const QStringList& words, const QString& head,
                                const QString& prefix) {

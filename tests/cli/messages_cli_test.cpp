@@ -9,13 +9,19 @@
 #include <QTemporaryDir>
 
 #include "cli_harness.h"
+#include "picture/picture_error.h"
 #include "system/error_texts.h"
 
 namespace kelvaro {
 namespace {
 
-using runtime::ImportError;
+using picture::PictureError;
 using testing::runCli;
+
+QString words(PictureError error) {
+  const std::string_view text = picture::englishWords(error);
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 bool hasChinese(const QString& text) {
   for (const QChar c : text) {
@@ -68,41 +74,41 @@ TEST_F(MessagesCli, ImportFailuresNameTheFailingPicture) {
     const char* name;
     QStringList args;  // '@name' is a file in the test folder, '@' the folder itself
     QString failing;
-    ImportError reason;
+    QString reason;  // the picture library's words, or the system's for a missing file
   };
   const Case cases[] = {
       {"make, truncated PNG",
        {"make", "@truncated.png", "-o", "@"},
        "truncated.png",
-       ImportError::TruncatedData},
+       words(PictureError::Truncated)},
       {"make, half a JPEG",
        {"make", "@half.jpg", "-o", "@"},
        "half.jpg",
-       ImportError::TruncatedData},
+       words(PictureError::Truncated)},
       {"make, unreadable PNG header",
        {"make", "@junk.png", "-o", "@"},
        "junk.png",
-       ImportError::BadHeader},
+       words(PictureError::BadHeader)},
       {"previews, bad background and good overlay",
        {"previews", "@junk.png", "@out", "--overlay", "@good.png", "--gradient", "1"},
        "junk.png",
-       ImportError::BadHeader},
+       words(PictureError::BadHeader)},
       {"previews, good background and bad overlay",
        {"previews", "@good.png", "@out", "--overlay", "@truncated.png", "--gradient", "1"},
        "truncated.png",
-       ImportError::TruncatedData},
+       words(PictureError::Truncated)},
       {"make, missing background with good overlay",
        {"make", "@none.png", "--overlay", "@good.png", "--gradient", "2", "-o", "@"},
        "none.png",
-       ImportError::FileNotFound},
+       runtime::words(runtime::FileErrorCode::NotFound, runtime::Language::English)},
       {"convert, truncated PNG",
        {"convert", "@truncated.png", "@out.blp"},
        "truncated.png",
-       ImportError::TruncatedData},
+       words(PictureError::Truncated)},
       {"convert, half a JPEG",
        {"convert", "@half.jpg", "@out.blp"},
        "half.jpg",
-       ImportError::TruncatedData},
+       words(PictureError::Truncated)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,8 +119,7 @@ TEST_F(MessagesCli, ImportFailuresNameTheFailingPicture) {
     const auto run = runCli(args);
     EXPECT_EQ(run.exitCode, 1);
     const QString expected = QStringLiteral("kelvaro-cli: error while importing '%1': %2\n")
-                                 .arg(QDir::toNativeSeparators(path(c.failing)),
-                                      runtime::words(c.reason, runtime::Language::English));
+                                 .arg(QDir::toNativeSeparators(path(c.failing)), c.reason);
     EXPECT_EQ(run.standardError.toStdString(), expected.toStdString());
     EXPECT_FALSE(hasChinese(run.standardError));
     for (const char* noise : {"libpng", "QImage", "Read Error"})
@@ -166,10 +171,12 @@ TEST_F(MessagesCli, RefusalsNameWhatIsWrong) {
   // An output whose name hides what it holds.
   cases.push_back({{"decode", path("in.blp"), path("x.jpg")},
                    "the output '" + path("x.jpg") + "' must end in .png: decode writes PNG files"});
-  cases.push_back({{"convert", picture, path("x.png")},
-                   "the output '" + path("x.png") + "' must end in .blp: convert writes BLP files"});
-  cases.push_back({{"adjust", "gray", path("in.bmp"), path("out.png")},
-                   "the output '" + path("out.png") + "' must end in .bmp: adjust writes BMP files"});
+  cases.push_back(
+      {{"convert", picture, path("x.png")},
+       "the output '" + path("x.png") + "' must end in .blp: convert writes BLP files"});
+  cases.push_back(
+      {{"adjust", "gray", path("in.bmp"), path("out.png")},
+       "the output '" + path("out.png") + "' must end in .bmp: adjust writes BMP files"});
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -113,26 +113,22 @@ TEST_F(NamesCli, NamesThatAreNotUtf8AreNamedNotSkipped) {
   }
 }
 
-// A name given on the command line keeps its bytes into the message and
-// into the JSON, not a replacement character.
-TEST_F(NamesCli, ArgumentsThatAreNotUtf8AreShownByTheirBytes) {
+// A name given on the command line keeps its bytes: the file opens, and the
+// name is shown with its foreign bytes escaped, in the JSON too, never as a
+// replacement character.
+TEST_F(NamesCli, ArgumentsThatAreNotUtf8OpenTheirFiles) {
   writePictureAt(kLatin1Name + ".png");
   auto run = runWithBytes("info \"$(printf 'caf\\351.png')\"");
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.standardError.toStdString(),
-            "kelvaro-cli: error while reading 'caf\\xE9.png': its name is not UTF-8, and only "
-            "UTF-8 names can be opened\n");
+  EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+  EXPECT_TRUE(run.standardOutput.startsWith("caf\\xE9.png")) << run.standardOutput.toStdString();
   run = runWithBytes("info --json \"$(printf 'caf\\351.png')\"");
-  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.standardOutput.contains(R"("file": "caf\\xE9.png")"))
       << run.standardOutput.toStdString();
   EXPECT_FALSE(run.standardOutput.contains(QChar(0xFFFD)));
   run = runWithBytes("convert \"$(printf 'caf\\351.png')\" out.blp");
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.standardError.toStdString(),
-            "kelvaro-cli: error while importing 'caf\\xE9.png': its name is not UTF-8, and only "
-            "UTF-8 names can be opened\n");
-  EXPECT_FALSE(QFile::exists(path("out.blp")));
+  EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+  EXPECT_TRUE(QFile::exists(path("out.blp")));
 }
 
 // Percent signs are a name's own: no format string fills them. Every

@@ -9,14 +9,15 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "cli_harness.h"
 #include "blp/decoder.h"
+#include "cli_harness.h"
+#include "picture/picture_error.h"
 
 namespace kelvaro {
 namespace {
 
-using testing::runCli;
 using testing::readAll;
+using testing::runCli;
 using testing::writeBytes;
 
 QImage picture(int width, int height) {
@@ -71,6 +72,11 @@ QString btnIcon(const QString& out, const QString& base) {
   return folders.size() == 1 ? out + "/" + folders.front() + "/BTN" + base + ".blp" : QString();
 }
 
+QString blpVersionWords() {
+  const std::string_view text = picture::englishWords(picture::PictureError::BlpVersion);
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 TEST(PictureInputsCli, MakeReadsTgaAndBlpPictures) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -90,7 +96,7 @@ TEST(PictureInputsCli, MakeReadsTgaAndBlpPictures) {
                            dir.filePath("icon.blp"), dir.filePath("newer.blp"), "-o", out});
   EXPECT_NE(run.exitCode, 0) << run.standardError.toStdString();
   EXPECT_TRUE(run.standardError.contains("newer.blp") &&
-              run.standardError.contains("a BLP texture of a kind not read"))
+              run.standardError.contains(blpVersionWords()))
       << run.standardError.toStdString();
   EXPECT_TRUE(QDir(out).entryList({"newer_*"}, QDir::Dirs).isEmpty());
 

@@ -70,9 +70,6 @@ TEST_F(WordsCli, FailuresNameWhatIsInTheWay) {
   ASSERT_TRUE(QDir().mkpath(path("folder.png")));
   ASSERT_TRUE(QFile::link(path("loop.png"), path("loop.png")));
   ASSERT_TRUE(QFile::link(path("loop.blp"), path("loop.blp")));
-  QProcessEnvironment unwritableTemporaryFolder = QProcessEnvironment::systemEnvironment();
-  unwritableTemporaryFolder.remove("XDG_RUNTIME_DIR");
-  unwritableTemporaryFolder.insert("TMPDIR", "/proc");  // not even root may write there
   struct Case {
     QStringList args;
     QString line;  // one line of standard error
@@ -89,10 +86,6 @@ TEST_F(WordsCli, FailuresNameWhatIsInTheWay) {
       {{"decode", path("loop.blp"), path("x.png")},
        "error while reading '" + shown("loop.blp") +
            "': its symbolic links lead round in a circle"},
-      {{"make", path("good.png"), "-o", path("out"), "--kinds", "btn"},
-       "error while writing '" + shown("out/good_<time>/BTNgood.blp") +
-           "': cannot create a temporary folder in '/proc': ",
-       unwritableTemporaryFolder},
       {{"make", path("good.png"), "-o", path("out"), "--kinds", "btn", "--max-size", "1"},
        "': does not fit in 1 byte even at quality 0 ("},
   };

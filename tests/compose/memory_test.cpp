@@ -16,7 +16,7 @@
 #include <cstring>
 #include <vector>
 
-#include "compose/tga_picture.h"
+#include "picture/picture.h"
 
 extern char** environ;
 
@@ -70,7 +70,7 @@ QImage largestMonoPicture() {
 // packets of 128 equal pixels (1.3 MB on disk).
 QByteArray largestTga() {
   constexpr int kWidth = 8192;
-  constexpr int kHeight = int(kelvaro::compose::kMaxTgaDecodedBytes / 4 / kWidth);
+  constexpr int kHeight = int(kelvaro::picture::kMaxTgaDecodedBytes / 4 / kWidth);
   QByteArray file(18, '\0');
   file[2] = 10;
   file[12] = char(kWidth & 0xFF);
