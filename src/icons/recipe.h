@@ -15,10 +15,11 @@
 
 namespace kelvaro::icons {
 
-// Sources are kept within this many pixels a side while they are decoded: 16
-// source pixels for every canvas pixel, so the resample to 64 by 64 still
-// averages many of them, and a huge picture costs a few tens of MB.
-inline constexpr int kSourceKeepWithin = 16 * 64;
+// Sources are kept within this many pixels a side while they are decoded: 4
+// source pixels a side for every canvas pixel, so the resample to 64 by 64
+// still averages 16 of them into each, a JPEG is decoded by DCT scaling to
+// little more than that, and a huge picture costs a few MB.
+inline constexpr int kSourceKeepWithin = 4 * 64;
 
 // The picture in the file as its source canvas shows it (sourcePicture).
 Result<bitmap::BitmapBytes, picture::PictureError> readSourcePicture(

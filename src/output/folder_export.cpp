@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <list>
+#include <utility>
 
 #include "system/files.h"
 
@@ -24,16 +26,37 @@ Result<QString, ExportError> makeSubfolderOf(const QString& target) {
                           runtime::FileError{runtime::FileErrorCode::WriteFailed, {}}, 0, folder});
 }
 
-// One kind: encoded in memory, written under a temporary name in the staging
-// folder (or its layout's subfolder) and renamed into place, never over
-// anything.
+// Kinds that share a picture (the disabled ones) share its file's bytes:
+// each picture is encoded once per export.
+class EncodedPictures {
+ public:
+  explicit EncodedPictures(const EncodeSettings& settings) : settings_(settings) {}
+
+  Result<const std::vector<std::uint8_t>*, ExportError> of(const bitmap::BitmapBytes& picture) {
+    for (const auto& [seen, file] : done_) {
+      if (seen == picture) return &file;
+    }
+    auto file = encodeIcon(picture, settings_);
+    if (!file) return fail(file.error());
+    done_.emplace_back(picture, std::move(file).value());
+    return &done_.back().second;
+  }
+
+ private:
+  const EncodeSettings& settings_;
+  std::list<std::pair<bitmap::BitmapBytes, std::vector<std::uint8_t>>> done_;
+};
+
+// One kind: encoded in memory and written as a new file into the staging
+// folder (or its layout's subfolder), which is the job's own: nothing there
+// is ever replaced, and the folder goes into place only when the job ends.
 Result<runtime::Done, ExportError> writeIcon(const icons::Icon& icon, const QString& target,
-                                             const EncodeSettings& settings) {
-  auto blp = encodeIcon(icon.picture, settings);
+                                             EncodedPictures& encoded) {
+  auto blp = encoded.of(icon.picture);
   if (!blp) return fail(blp.error());
   auto folder = makeSubfolderOf(target);
   if (!folder) return fail(folder.error());
-  auto written = runtime::writeFileSafely(target, *blp, /*replace=*/false);
+  auto written = runtime::writeNewFile(target, **blp);
   if (!written) {
     // A subfolder made for this file alone would stay behind empty.
     runtime::removeEmptyFolders(QFileInfo(target).path(), *folder);
@@ -95,13 +118,14 @@ void exportIcons(std::span<const icons::Icon> icons, FolderNames& names,
     return;
   }
   const auto stopNow = [&] { return stopRequested && stopRequested(); };
+  EncodedPictures encoded(settings.encode);
   for (const icons::Icon& icon : icons) {
     if (stopNow()) {
       report.stopped = true;
       break;
     }
     const QString file = kindFilePath(*icon.kind, names.baseName, settings.layout);
-    auto written = writeIcon(icon, names.stagingFolder + file, settings.encode);
+    auto written = writeIcon(icon, names.stagingFolder + file, encoded);
     if (written) {
       report.written << file;
     } else {

@@ -393,6 +393,23 @@ void removeEmptyFolders(const QString& folder, const QString& outermost) {
   while (QDir().rmdir(at) && at != last) at = QFileInfo(at).path();
 }
 
+Result<Done, FileError> writeNewFile(const QString& path, std::span<const std::uint8_t> bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    const FileErrorCode code =
+        QFileInfo::exists(path) ? FileErrorCode::AlreadyExists : FileErrorCode::WriteFailed;
+    return fail(FileError{code, file.errorString()});
+  }
+  const auto size = static_cast<qint64>(bytes.size());
+  if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.flush()) {
+    const FileError error{FileErrorCode::WriteFailed, file.errorString()};
+    file.close();
+    file.remove();
+    return fail(error);
+  }
+  return Done{};
+}
+
 Result<Done, FileError> renameFolderNoReplace(const QString& from, const QString& to) {
 #ifndef _WIN32
   const QByteArray src = QFile::encodeName(from), dst = QFile::encodeName(to);

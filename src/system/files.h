@@ -74,6 +74,12 @@ Result<Bytes, FileError> readWholeFile(const QString& path);
 Result<Done, FileError> writeFileSafely(const QString& path, std::span<const std::uint8_t> bytes,
                                         bool replace);
 
+// Writes `bytes` as a new file at `path`, straight under its name: for a
+// folder of the program's own that nobody else writes into (an export's
+// staging folder), where the temporary-name dance would only cost time. An
+// existing file is never touched; a failed write removes what it began.
+Result<Done, FileError> writeNewFile(const QString& path, std::span<const std::uint8_t> bytes);
+
 // Removes the temporary files an unfinished writeFileSafely(path, ...) left
 // beside `path`: a worker that died while writing leaves its own.
 void removeUnfinishedWrites(const QString& path);
