@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "blp/blp_layout.h"
 #include "blp/jpeg_codec.h"
@@ -95,19 +96,23 @@ Result<std::vector<std::uint8_t>, BlpError> encodeOwned(Pixels picture, int qual
   if (!isSound(picture)) return fail(BlpError::BadDimensions);
   if (alpha == Alpha::Opaque) makeOpaque(picture.bgra);
   const int levels = layout::mipCount(picture.width, picture.height);
-  std::vector<Pixels> chain = buildMipChain(std::move(picture), levels);
-  const int width = chain[0].width;
-  const int height = chain[0].height;
+  const int width = picture.width;
+  const int height = picture.height;
   std::vector<std::vector<std::uint8_t>> streams;
-  streams.reserve(chain.size());
-  // Each level's pixels go as soon as its stream is made: a large picture
-  // is not held beside all of its streams and the file.
-  for (Pixels& level : chain) {
+  streams.reserve(static_cast<std::size_t>(levels));
+  // Each level is coded as soon as it is made: a large picture is never held
+  // beside its whole chain, its streams and the file.
+  std::optional<BlpError> failure;
+  forEachMipLevel(std::move(picture), levels, [&](const Pixels& level) {
     auto stream = encodeRawJpeg(level.bgra, level.width, level.height, quality);
-    if (!stream) return fail(stream.error());
+    if (!stream) {
+      failure = stream.error();
+      return false;
+    }
     streams.push_back(std::move(*stream));
-    level.bgra = {};
-  }
+    return true;
+  });
+  if (failure) return fail(*failure);
   return assemble(width, height, alpha == Alpha::Kept ? 8 : 0, streams);
 }
 

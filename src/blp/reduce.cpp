@@ -256,6 +256,43 @@ Pixels reduceArea(const Pixels& full, int width, int height) {
   return roundSums(sumsFromFull(full, width, height));
 }
 
+namespace {
+
+// Rule: the full picture is needed for level k when nextLevel would sum it
+// from the full picture: its sides do not halve the previous level's
+// exactly, or the sums would leave their range. Simulates nextLevel's test.
+std::vector<bool> levelsNeedingFull(int width, int height, int count) {
+  std::vector<bool> needs(static_cast<std::size_t>(std::max(count, 0)), false);
+  std::uint64_t denominator = 1;
+  for (int k = 1; k < count; ++k) {
+    const int pw = layout::mipSide(width, k - 1), ph = layout::mipSide(height, k - 1);
+    const int w = layout::mipSide(width, k), h = layout::mipSide(height, k);
+    const bool halving = isExactHalving(pw, w) && isExactHalving(ph, h) &&
+                         denominator * 4 <= kMaxDenominator;
+    needs[static_cast<std::size_t>(k)] = k == 1 || !halving;
+    denominator = halving ? denominator * static_cast<std::uint64_t>((pw / w) * (ph / h)) : 1;
+  }
+  return needs;
+}
+
+}  // namespace
+
+void forEachMipLevel(Pixels picture, int count, const LevelTaker& take) {
+  if (!isSound(picture) || count < 1) return;
+  if (!take(picture)) return;
+  const std::vector<bool> needsFull = levelsNeedingFull(picture.width, picture.height, count);
+  const int width = picture.width, height = picture.height;
+  AreaSums prev;
+  for (int k = 1; k < count; ++k) {
+    prev = nextLevel(picture, prev, layout::mipSide(width, k), layout::mipSide(height, k));
+    const bool neededLater = std::find(needsFull.begin() + k + 1, needsFull.end(), true) !=
+                             needsFull.end();
+    if (!neededLater && !picture.bgra.empty()) std::vector<std::uint8_t>().swap(picture.bgra);
+    Pixels level = roundSums(prev);
+    if (!take(level)) return;
+  }
+}
+
 std::vector<Pixels> buildMipChain(Pixels picture, int count) {
   std::vector<Pixels> chain;
   if (!isSound(picture) || count < 1) return chain;

@@ -3,6 +3,7 @@
 // values are averaged as stored (no gamma conversion), rounded half up.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "blp/pixels.h"
@@ -17,5 +18,12 @@ Pixels reduceArea(const Pixels& full, int width, int height);
 // itself (moved in) and every other level equal to reduceArea(picture, ...) of its size;
 // exact halvings reuse the previous level's unrounded sums.
 std::vector<Pixels> buildMipChain(Pixels picture, int count);
+
+// The same levels one at a time, each handed to `take` before the next is
+// made, and the full picture let go as soon as no later level is summed from
+// it: a large picture's chain never lies in memory whole. Stops early when
+// `take` returns false.
+using LevelTaker = std::function<bool(const Pixels& level)>;
+void forEachMipLevel(Pixels picture, int count, const LevelTaker& take);
 
 }  // namespace kelvaro::blp

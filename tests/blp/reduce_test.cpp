@@ -94,6 +94,14 @@ TEST(MipChain, EveryLevelIsTheAreaAverageOfTheFullPicture) {
       const int count = layout::mipCount(W, H);
       const std::vector<Pixels> chain = buildMipChain(full, count);
       ASSERT_EQ(chain.size(), static_cast<std::size_t>(count));
+      // One level at a time, the full picture let go early: the same levels.
+      std::vector<Pixels> streamed;
+      forEachMipLevel(full, count, [&](const Pixels& level) {
+        streamed.push_back(level);
+        return true;
+      });
+      ASSERT_EQ(streamed.size(), chain.size());
+      for (std::size_t k = 0; k < chain.size(); ++k) EXPECT_EQ(streamed[k].bgra, chain[k].bgra);
       EXPECT_EQ(chain[0].bgra, full.bgra);
       for (int k = 1; k < count; ++k) {
         const int w = layout::mipSide(W, k);
@@ -106,6 +114,14 @@ TEST(MipChain, EveryLevelIsTheAreaAverageOfTheFullPicture) {
       EXPECT_EQ(chain.back().width * chain.back().height, 1);
     }
   }
+}
+
+TEST(MipChain, LevelsOneAtATimeStopWhenTheTakerSaysSo) {
+  int taken = 0;
+  forEachMipLevel(noisePicture(64, 64, 5), layout::mipCount(64, 64), [&](const Pixels&) {
+    return ++taken < 3;
+  });
+  EXPECT_EQ(taken, 3);
 }
 
 }  // namespace
