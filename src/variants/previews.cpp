@@ -57,7 +57,7 @@ void buildPreviews(runtime::Runtime& rt) {
   rt.board().setText(controls::kStatusBox, runtime::translated(modeStatus(rt)));
 }
 
-void clearPreviews(Runtime& rt) {
+void clearPreviews(runtime::Runtime& rt) {
   for (const IconVariant& kind : catalogue()) rt.board().setPicture(kind.previewCanvas, {});
   rt.state().previewsBuilt = false;
 }
