@@ -84,6 +84,9 @@ MainWindow::MainWindow(runtime::Runtime& rt)
     : QWidget(nullptr, Qt::FramelessWindowHint),
       rt_(rt),
       background_(assetPixmap("window/main-background.png")) {
+  // The themed look before any control exists: a style set afterwards would
+  // polish every control a second time.
+  QApplication::setStyle(QStringLiteral("Fusion"));
   setWindowTitle(QString::fromUtf8(texts::kMainCaption));
   setWindowIcon(QIcon(assetPixmap("window/app-icon.png")));
   move(50, 50);
@@ -97,8 +100,7 @@ MainWindow::MainWindow(runtime::Runtime& rt)
   auto* paste = new QShortcut(QKeySequence::Paste, this);
   connect(paste, &QShortcut::activated, this, &MainWindow::pasteFromClipboard);
 
-  // The created handler: themed look, compact height, flags cleared.
-  QApplication::setStyle(QStringLiteral("Fusion"));
+  // The created handler: compact height, flags cleared.
   onMainWindowCreated(rt_);
 }
 
