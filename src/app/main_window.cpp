@@ -88,7 +88,7 @@ MainWindow::MainWindow(runtime::Runtime& rt)
   // polish every control a second time.
   QApplication::setStyle(QStringLiteral("Fusion"));
   setWindowTitle(QString::fromUtf8(texts::kMainCaption));
-  setWindowIcon(QIcon(assetPixmap("window/app-icon.png")));
+  setWindowIcon(assetIcon("window/app-icon.png"));
   move(50, 50);
   setFixedSize(runtime::kWindowWidth, runtime::kFullHeight);
   buildControls();
@@ -245,10 +245,9 @@ QWidget* MainWindow::makePictureBox(ControlId id) {
 QWidget* MainWindow::makeImageButton(ControlId id) {
   const ControlEntry& row = id.entry();
   const QString stem = "window/" + runtime::toQString(row.asset);
-  const QPixmap normal = assetPixmap(stem + "-normal.png");
-  const QPixmap hover = assetPixmap(stem + "-hover.png");
   const bool isBanner = row.action == runtime::Action(runtime::Handler::Link);
-  auto* button = new ImageButton(normal, hover, isBanner ? hover : normal, this);
+  auto* button = new ImageButton(assetPixmap(stem + "-normal.png"), stem + "-hover.png",
+                                 isBanner ? PressedLook::Hover : PressedLook::Normal, this);
   button->setToolTip(runtime::translated(row.text));
   connect(button, &QAbstractButton::clicked, this, [this, id] { run(id.entry().action); });
   return button;
