@@ -83,7 +83,7 @@ bool isDecoration(const ControlEntry& row) {
 MainWindow::MainWindow(runtime::Runtime& rt)
     : QWidget(nullptr, Qt::FramelessWindowHint),
       rt_(rt),
-      background_(assetPixmap("window/main-background.png")) {
+      background_("window/main-background.png") {
   // The themed look before any control exists: a style set afterwards would
   // polish every control a second time.
   QApplication::setStyle(QStringLiteral("Fusion"));
@@ -372,10 +372,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (background_.isNull()) {
+  const QPixmap& background = background_.take();
+  if (background.isNull()) {
     painter.fillRect(rect(), QColor(242, 242, 242));
   } else {
-    painter.drawPixmap(0, 0, background_);
+    painter.drawPixmap(0, 0, background);
   }
   if (!painted_) {
     painted_ = true;

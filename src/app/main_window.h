@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <array>
 
+#include "app/widgets.h"
 #include "export/preview_sizes.h"
 #include "runtime/runtime.h"
 
@@ -62,7 +63,7 @@ class MainWindow : public QWidget {
   void showSizeTips();
 
   runtime::Runtime& rt_;
-  QPixmap background_;
+  AssetDecode background_;
   std::array<QWidget*, runtime::kControlCount> controls_{};  // by table row
   QMenu* titleMenu_ = nullptr;
   QAction* gameLayoutItem_ = nullptr;

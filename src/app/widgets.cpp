@@ -132,6 +132,21 @@ QPixmap assetPixmap(const QString& relativePath) {
   return QPixmap(assetFile(relativePath));
 }
 
+// QImage, unlike QPixmap, may be decoded away from the window's thread.
+AssetDecode::AssetDecode(const QString& relativePath)
+    : thread_(QThread::create([this, file = assetFile(relativePath)] { image_ = QImage(file); })) {
+  thread_->start();
+}
+
+AssetDecode::~AssetDecode() {
+  thread_->wait();
+}
+
+const QPixmap& AssetDecode::take() {
+  if (thread_->wait() && !image_.isNull()) pixmap_ = QPixmap::fromImage(std::move(image_));
+  return pixmap_;
+}
+
 QIcon assetIcon(const QString& relativePath) {
   return QIcon(new AssetIconEngine(assetFile(relativePath)));
 }

@@ -5,9 +5,12 @@
 
 #include <QAbstractButton>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
+#include <QThread>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "runtime/board.h"
@@ -73,6 +76,24 @@ class ShapeBox : public QWidget {
 
 // Loads an asset picture built into the program; a null pixmap if missing.
 QPixmap assetPixmap(const QString& relativePath);
+
+// An asset picture decoded on a thread of its own, started at once, so that
+// the window is built meanwhile; the first take() waits for it.
+class AssetDecode {
+ public:
+  explicit AssetDecode(const QString& relativePath);
+  ~AssetDecode();
+  AssetDecode(const AssetDecode&) = delete;
+  AssetDecode& operator=(const AssetDecode&) = delete;
+
+  // The picture; a null pixmap if missing.
+  const QPixmap& take();
+
+ private:
+  QImage image_;  // written by the thread until it has finished
+  std::unique_ptr<QThread> thread_;
+  QPixmap pixmap_;
+};
 
 // An icon of an asset picture, decoded only when a picture of it is first
 // asked for: a platform that shows no window icons never decodes it.
