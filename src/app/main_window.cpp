@@ -78,6 +78,10 @@ bool isDecoration(const ControlEntry& row) {
   return row.kind == ControlKind::GroupBox || row.kind == ControlKind::ShapeBox;
 }
 
+bool liesBelowCompactHeight(ControlId id) {
+  return runtime::windowPlace(id).top() >= runtime::kCompactHeight;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(runtime::Runtime& rt)
@@ -91,7 +95,7 @@ MainWindow::MainWindow(runtime::Runtime& rt)
   setWindowIcon(assetIcon("window/app-icon.png"));
   move(50, 50);
   setFixedSize(runtime::kWindowWidth, runtime::kFullHeight);
-  buildControls();
+  buildControls(false);
 
   buildTitleMenu();
   measureSizes();
@@ -104,12 +108,15 @@ MainWindow::MainWindow(runtime::Runtime& rt)
   onMainWindowCreated(rt_);
 }
 
-void MainWindow::buildControls() {
+// Each area's widgets read the board as they are built, so an area built late
+// shows the same values as one built at start. The areas do not overlap.
+void MainWindow::buildControls(bool belowCompactHeight) {
   // Group boxes and shape boxes lie behind every control they overlap.
   for (bool decorations : {true, false}) {
     for (ControlId id : runtime::kAllControls) {
       const ControlEntry& row = id.entry();
-      if (isDecoration(row) != decorations) continue;
+      if (isDecoration(row) != decorations || liesBelowCompactHeight(id) != belowCompactHeight)
+        continue;
       QWidget* widget = makeControl(id);
       if (widget == nullptr) continue;  // dialogs open as windows of their own when shown
       QRect place = runtime::windowPlace(id);
@@ -122,6 +129,18 @@ void MainWindow::buildControls() {
       controls_[id.row()] = widget;
     }
   }
+}
+
+void MainWindow::buildAreaBelow() {
+  if (areaBelowBuilt_) return;
+  areaBelowBuilt_ = true;
+  buildControls(true);
+  showSizeTips();
+}
+
+QWidget* MainWindow::control(ControlId id) {
+  if (liesBelowCompactHeight(id)) buildAreaBelow();
+  return builtControl(id);
 }
 
 QWidget* MainWindow::makeControl(ControlId id) {
@@ -260,7 +279,9 @@ void MainWindow::showBoardValue(ControlId key) {
   } else if (key.entry().kind == ControlKind::CheckBox) {
     showSizeTips();
   }
-  QWidget* widget = control(key);
+  // A control not built yet takes the value from the board when it is.
+  QWidget* widget = builtControl(key);
+  if (widget == nullptr) return;
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     edit->setText(rt_.board().text(key));
   } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
@@ -278,6 +299,7 @@ void MainWindow::showBoardValue(ControlId key) {
 }
 
 void MainWindow::followWindowState() {
+  if (rt_.board().windowHeight() > runtime::kCompactHeight) buildAreaBelow();
   setFixedSize(runtime::kWindowWidth, rt_.board().windowHeight());
   if (rt_.board().windowState() == 2) {
     rt_.board().setWindowState(0);
@@ -353,8 +375,9 @@ void MainWindow::measureSizes() {
 }
 
 void MainWindow::showSizeTips() {
-  for (const exporting::SizeTip& tip : exporting::sizeTips(rt_, sizes_))
-    control(tip.control)->setToolTip(tip.text);
+  for (const exporting::SizeTip& tip : exporting::sizeTips(rt_, sizes_)) {
+    if (QWidget* widget = builtControl(tip.control)) widget->setToolTip(tip.text);
+  }
 }
 
 // An export pumps events, so a close can arrive in the middle of it: the
