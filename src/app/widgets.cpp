@@ -4,8 +4,10 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QIconEngine>
+#include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <QThread>
 
 #include "runtime/bmp_codec.h"
 #include "system/language.h"
@@ -133,17 +135,30 @@ QPixmap assetPixmap(const QString& relativePath) {
 }
 
 // QImage, unlike QPixmap, may be decoded away from the window's thread.
+class AssetDecode::Decoder final : public QThread {
+ public:
+  explicit Decoder(QString file) : file_(std::move(file)) {}
+  QImage image;  // the thread's result, read once it has finished
+
+ protected:
+  void run() override { image = QImage(file_); }
+
+ private:
+  QString file_;
+};
+
 AssetDecode::AssetDecode(const QString& relativePath)
-    : thread_(QThread::create([this, file = assetFile(relativePath)] { image_ = QImage(file); })) {
-  thread_->start();
+    : decoder_(std::make_unique<Decoder>(assetFile(relativePath))) {
+  decoder_->start();
 }
 
 AssetDecode::~AssetDecode() {
-  thread_->wait();
+  decoder_->wait();
 }
 
 const QPixmap& AssetDecode::take() {
-  if (thread_->wait() && !image_.isNull()) pixmap_ = QPixmap::fromImage(std::move(image_));
+  if (decoder_->wait() && !decoder_->image.isNull())
+    pixmap_ = QPixmap::fromImage(std::move(decoder_->image));
   return pixmap_;
 }
 

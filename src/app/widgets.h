@@ -5,9 +5,7 @@
 
 #include <QAbstractButton>
 #include <QIcon>
-#include <QImage>
 #include <QPixmap>
-#include <QThread>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -90,8 +88,8 @@ class AssetDecode {
   const QPixmap& take();
 
  private:
-  QImage image_;  // written by the thread until it has finished
-  std::unique_ptr<QThread> thread_;
+  class Decoder;
+  std::unique_ptr<Decoder> decoder_;
   QPixmap pixmap_;
 };
 
