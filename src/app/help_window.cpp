@@ -14,8 +14,9 @@ HelpWindow::HelpWindow(runtime::Runtime& rt, QWidget* parent)
       background_(assetPixmap("window/help-background.png")) {
   setWindowTitle(runtime::translated(texts::kHelpCaption));
   setFixedSize(400, 300);
-  const QPixmap normal = assetPixmap("window/button-close-normal.png");
-  auto* close = new ImageButton(normal, assetPixmap("window/button-close-hover.png"), normal, this);
+  auto* close =
+      new ImageButton(assetPixmap("window/button-close-normal.png"),
+                      QStringLiteral("window/button-close-hover.png"), PressedLook::Normal, this);
   // The help window's close button is named like the main window's.
   close->setObjectName(runtime::toQString(controls::kCloseButton.layoutName()));
   close->setGeometry(368, 1, 30, 30);

@@ -11,8 +11,8 @@
 #include "app/shell.h"
 #include "app/widgets.h"
 #include "compose/import.h"
-#include "system/data_files.h"
 #include "runtime/fonts.h"
+#include "system/data_files.h"
 #include "system/interrupts.h"
 
 int main(int argc, char* argv[]) {
@@ -52,7 +52,7 @@ int main(int argc, char* argv[]) {
   QFont font(kelvaro::runtime::cjkFamily().value_or(QApplication::font().family()));
   font.setPixelSize(12);
   QApplication::setFont(font);
-  QApplication::setWindowIcon(QIcon(kelvaro::app::assetPixmap("window/app-icon.png")));
+  QApplication::setWindowIcon(kelvaro::app::assetIcon("window/app-icon.png"));
 
   parser.process(app);
   const QString firstPaint = kelvaro::app::kExitAfterFirstPaintOption;

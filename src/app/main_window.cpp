@@ -78,17 +78,24 @@ bool isDecoration(const ControlEntry& row) {
   return row.kind == ControlKind::GroupBox || row.kind == ControlKind::ShapeBox;
 }
 
+bool liesBelowCompactHeight(ControlId id) {
+  return runtime::windowPlace(id).top() >= runtime::kCompactHeight;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(runtime::Runtime& rt)
     : QWidget(nullptr, Qt::FramelessWindowHint),
       rt_(rt),
-      background_(assetPixmap("window/main-background.png")) {
+      background_("window/main-background.png") {
+  // The themed look before any control exists: a style set afterwards would
+  // polish every control a second time.
+  QApplication::setStyle(QStringLiteral("Fusion"));
   setWindowTitle(QString::fromUtf8(texts::kMainCaption));
-  setWindowIcon(QIcon(assetPixmap("window/app-icon.png")));
+  setWindowIcon(assetIcon("window/app-icon.png"));
   move(50, 50);
   setFixedSize(runtime::kWindowWidth, runtime::kFullHeight);
-  buildControls();
+  buildControls(false);
 
   buildTitleMenu();
   measureSizes();
@@ -97,17 +104,19 @@ MainWindow::MainWindow(runtime::Runtime& rt)
   auto* paste = new QShortcut(QKeySequence::Paste, this);
   connect(paste, &QShortcut::activated, this, &MainWindow::pasteFromClipboard);
 
-  // The created handler: themed look, compact height, flags cleared.
-  QApplication::setStyle(QStringLiteral("Fusion"));
+  // The created handler: compact height, flags cleared.
   onMainWindowCreated(rt_);
 }
 
-void MainWindow::buildControls() {
+// Each area's widgets read the board as they are built, so an area built late
+// shows the same values as one built at start. The areas do not overlap.
+void MainWindow::buildControls(bool belowCompactHeight) {
   // Group boxes and shape boxes lie behind every control they overlap.
   for (bool decorations : {true, false}) {
     for (ControlId id : runtime::kAllControls) {
       const ControlEntry& row = id.entry();
-      if (isDecoration(row) != decorations) continue;
+      if (isDecoration(row) != decorations || liesBelowCompactHeight(id) != belowCompactHeight)
+        continue;
       QWidget* widget = makeControl(id);
       if (widget == nullptr) continue;  // dialogs open as windows of their own when shown
       QRect place = runtime::windowPlace(id);
@@ -120,6 +129,18 @@ void MainWindow::buildControls() {
       controls_[id.row()] = widget;
     }
   }
+}
+
+void MainWindow::buildAreaBelow() {
+  if (areaBelowBuilt_) return;
+  areaBelowBuilt_ = true;
+  buildControls(true);
+  showSizeTips();
+}
+
+QWidget* MainWindow::control(ControlId id) {
+  if (liesBelowCompactHeight(id)) buildAreaBelow();
+  return builtControl(id);
 }
 
 QWidget* MainWindow::makeControl(ControlId id) {
@@ -243,10 +264,9 @@ QWidget* MainWindow::makePictureBox(ControlId id) {
 QWidget* MainWindow::makeImageButton(ControlId id) {
   const ControlEntry& row = id.entry();
   const QString stem = "window/" + runtime::toQString(row.asset);
-  const QPixmap normal = assetPixmap(stem + "-normal.png");
-  const QPixmap hover = assetPixmap(stem + "-hover.png");
   const bool isBanner = row.action == runtime::Action(runtime::Handler::Link);
-  auto* button = new ImageButton(normal, hover, isBanner ? hover : normal, this);
+  auto* button = new ImageButton(assetPixmap(stem + "-normal.png"), stem + "-hover.png",
+                                 isBanner ? PressedLook::Hover : PressedLook::Normal, this);
   button->setToolTip(runtime::translated(row.text));
   connect(button, &QAbstractButton::clicked, this, [this, id] { run(id.entry().action); });
   return button;
@@ -259,7 +279,9 @@ void MainWindow::showBoardValue(ControlId key) {
   } else if (key.entry().kind == ControlKind::CheckBox) {
     showSizeTips();
   }
-  QWidget* widget = control(key);
+  // A control not built yet takes the value from the board when it is.
+  QWidget* widget = builtControl(key);
+  if (widget == nullptr) return;
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     edit->setText(rt_.board().text(key));
   } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
@@ -277,6 +299,7 @@ void MainWindow::showBoardValue(ControlId key) {
 }
 
 void MainWindow::followWindowState() {
+  if (rt_.board().windowHeight() > runtime::kCompactHeight) buildAreaBelow();
   setFixedSize(runtime::kWindowWidth, rt_.board().windowHeight());
   if (rt_.board().windowState() == 2) {
     rt_.board().setWindowState(0);
@@ -352,8 +375,9 @@ void MainWindow::measureSizes() {
 }
 
 void MainWindow::showSizeTips() {
-  for (const exporting::SizeTip& tip : exporting::sizeTips(rt_, sizes_))
-    control(tip.control)->setToolTip(tip.text);
+  for (const exporting::SizeTip& tip : exporting::sizeTips(rt_, sizes_)) {
+    if (QWidget* widget = builtControl(tip.control)) widget->setToolTip(tip.text);
+  }
 }
 
 // An export pumps events, so a close can arrive in the middle of it: the
@@ -371,10 +395,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (background_.isNull()) {
+  const QPixmap& background = background_.take();
+  if (background.isNull()) {
     painter.fillRect(rect(), QColor(242, 242, 242));
   } else {
-    painter.drawPixmap(0, 0, background_);
+    painter.drawPixmap(0, 0, background);
   }
   if (!painted_) {
     painted_ = true;

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <array>
 
+#include "app/widgets.h"
 #include "export/preview_sizes.h"
 #include "runtime/runtime.h"
 
@@ -24,7 +25,9 @@ class MainWindow : public QWidget {
  public:
   explicit MainWindow(runtime::Runtime& rt);
 
-  QWidget* control(runtime::ControlId id) const { return controls_[id.row()]; }
+  // The control's widget, built first when it lies in the area below the
+  // compact height; nothing for dialogs, which have no widget.
+  QWidget* control(runtime::ControlId id);
   // Clicks a control as the user would (tests and scripted runs).
   void click(runtime::ControlId id);
 
@@ -40,7 +43,12 @@ class MainWindow : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  void buildControls();
+  // The controls of one area: those the window shows at its compact height,
+  // or those below it (the level area and the scratch canvases), which are
+  // built only when first needed.
+  void buildControls(bool belowCompactHeight);
+  void buildAreaBelow();
+  QWidget* builtControl(runtime::ControlId id) const { return controls_[id.row()]; }
   // One maker per kind of control, each following its table row.
   QWidget* makeControl(runtime::ControlId id);
   QWidget* makeGroupBox(runtime::ControlId id);
@@ -62,7 +70,7 @@ class MainWindow : public QWidget {
   void showSizeTips();
 
   runtime::Runtime& rt_;
-  QPixmap background_;
+  AssetDecode background_;
   std::array<QWidget*, runtime::kControlCount> controls_{};  // by table row
   QMenu* titleMenu_ = nullptr;
   QAction* gameLayoutItem_ = nullptr;
@@ -70,6 +78,7 @@ class MainWindow : public QWidget {
   exporting::PreviewSizes sizes_;  // of the last build at the quality box's quality
   std::optional<QPoint> dragOffset_;
   bool painted_ = false;
+  bool areaBelowBuilt_ = false;
   bool closeWhenExportEnds_ = false;
 };
 

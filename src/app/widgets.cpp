@@ -3,8 +3,11 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QIconEngine>
+#include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <QThread>
 
 #include "runtime/bmp_codec.h"
 #include "system/language.h"
@@ -40,18 +43,26 @@ void CanvasView::dropEvent(QDropEvent* event) {
   onDrop_(urls.front().toLocalFile());
 }
 
-ImageButton::ImageButton(QPixmap normal, QPixmap hover, QPixmap pressed, QWidget* parent)
+ImageButton::ImageButton(QPixmap normal, QString hoverAsset, PressedLook pressed, QWidget* parent)
     : QAbstractButton(parent),
       normal_(std::move(normal)),
-      hover_(std::move(hover)),
-      pressed_(std::move(pressed)) {
+      hoverAsset_(std::move(hoverAsset)),
+      pressedLook_(pressed) {
   setCursor(Qt::PointingHandCursor);
   setAttribute(Qt::WA_Hover);
 }
 
+// The pointer-over picture is not needed until the pointer comes: it is
+// decoded then, and not at start.
+const QPixmap& ImageButton::hoverPicture() {
+  if (!hover_) hover_ = assetPixmap(hoverAsset_);
+  return *hover_;
+}
+
 void ImageButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const QPixmap& picture = isDown() ? pressed_ : hovered_ ? hover_ : normal_;
+  const bool showHover = isDown() ? pressedLook_ == PressedLook::Hover : hovered_;
+  const QPixmap& picture = showHover ? hoverPicture() : normal_;
   painter.drawPixmap(0, 0, picture.isNull() ? normal_ : picture);
 }
 
@@ -74,12 +85,85 @@ void ShapeBox::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), border_);
 }
 
+namespace {
+
 // Art that carries text has a twin per language; the rest is shared.
-QPixmap assetPixmap(const QString& relativePath) {
+QString assetFile(const QString& relativePath) {
   const QString localised = QStringLiteral(":/assets/") +
                             runtime::localisedName(relativePath, runtime::interfaceLanguage());
-  if (QFile::exists(localised)) return QPixmap(localised);
-  return QPixmap(QStringLiteral(":/assets/") + relativePath);
+  if (QFile::exists(localised)) return localised;
+  return QStringLiteral(":/assets/") + relativePath;
+}
+
+// Answers every question about the icon with the icon of the decoded file,
+// decoding it at the first question that needs its pixels.
+class AssetIconEngine final : public QIconEngine {
+ public:
+  explicit AssetIconEngine(QString file) : file_(std::move(file)) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    decoded().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  // Exactly `size` device pixels, as the engine's caller expects.
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return decoded().pixmap(size, 1.0, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return decoded().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return decoded().availableSizes(mode, state);
+  }
+  // Whether there is a picture at all is known without decoding it.
+  bool isNull() override { return !QFile::exists(file_); }
+  QIconEngine* clone() const override { return new AssetIconEngine(*this); }
+
+ private:
+  const QIcon& decoded() {
+    if (!icon_) icon_ = QIcon(QPixmap(file_));
+    return *icon_;
+  }
+
+  QString file_;
+  std::optional<QIcon> icon_;
+};
+
+}  // namespace
+
+QPixmap assetPixmap(const QString& relativePath) {
+  return QPixmap(assetFile(relativePath));
+}
+
+// QImage, unlike QPixmap, may be decoded away from the window's thread.
+class AssetDecode::Decoder final : public QThread {
+ public:
+  explicit Decoder(QString file) : file_(std::move(file)) {}
+  QImage image;  // the thread's result, read once it has finished
+
+ protected:
+  void run() override { image = QImage(file_); }
+
+ private:
+  QString file_;
+};
+
+AssetDecode::AssetDecode(const QString& relativePath)
+    : decoder_(std::make_unique<Decoder>(assetFile(relativePath))) {
+  decoder_->start();
+}
+
+AssetDecode::~AssetDecode() {
+  decoder_->wait();
+}
+
+const QPixmap& AssetDecode::take() {
+  if (decoder_->wait() && !decoder_->image.isNull())
+    pixmap_ = QPixmap::fromImage(std::move(decoder_->image));
+  return pixmap_;
+}
+
+QIcon assetIcon(const QString& relativePath) {
+  return QIcon(new AssetIconEngine(assetFile(relativePath)));
 }
 
 }  // namespace kelvaro::app

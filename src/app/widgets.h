@@ -4,9 +4,12 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QIcon>
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "runtime/board.h"
 
@@ -33,11 +36,15 @@ class CanvasView : public QWidget {
   std::function<void(const QString&)> onDrop_;
 };
 
+// Pressed, the button shows its normal or its pointer-over picture.
+enum class PressedLook { Normal, Hover };
+
 class ImageButton : public QAbstractButton {
   Q_OBJECT
 
  public:
-  ImageButton(QPixmap normal, QPixmap hover, QPixmap pressed, QWidget* parent);
+  // `hoverAsset` names the pointer-over picture for assetPixmap.
+  ImageButton(QPixmap normal, QString hoverAsset, PressedLook pressed, QWidget* parent);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -45,7 +52,12 @@ class ImageButton : public QAbstractButton {
   void leaveEvent(QEvent* event) override;
 
  private:
-  QPixmap normal_, hover_, pressed_;
+  const QPixmap& hoverPicture();
+
+  QPixmap normal_;
+  QString hoverAsset_;
+  std::optional<QPixmap> hover_;  // decoded when first shown
+  PressedLook pressedLook_;
   bool hovered_ = false;
 };
 
@@ -62,5 +74,27 @@ class ShapeBox : public QWidget {
 
 // Loads an asset picture built into the program; a null pixmap if missing.
 QPixmap assetPixmap(const QString& relativePath);
+
+// An asset picture decoded on a thread of its own, started at once, so that
+// the window is built meanwhile; the first take() waits for it.
+class AssetDecode {
+ public:
+  explicit AssetDecode(const QString& relativePath);
+  ~AssetDecode();
+  AssetDecode(const AssetDecode&) = delete;
+  AssetDecode& operator=(const AssetDecode&) = delete;
+
+  // The picture; a null pixmap if missing.
+  const QPixmap& take();
+
+ private:
+  class Decoder;
+  std::unique_ptr<Decoder> decoder_;
+  QPixmap pixmap_;
+};
+
+// An icon of an asset picture, decoded only when a picture of it is first
+// asked for: a platform that shows no window icons never decodes it.
+QIcon assetIcon(const QString& relativePath);
 
 }  // namespace kelvaro::app

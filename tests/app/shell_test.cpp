@@ -270,6 +270,24 @@ class ShellTest : public QObject {
     QCOMPARE(rt.state().levelFlags[0], 0);
   }
 
+  // The level area and the scratch canvases below the compact height are built
+  // when first needed; then they show what the board holds, each in its place
+  // and in front of its group box.
+  void areaBelowTheCompactHeightIsBuiltWhenNeeded() {
+    app::Shell shell;
+    auto& window = shell.mainWindow();
+    QVERIFY(!window.findChild<QWidget*>("LVBTN1"));
+    shell.board().setText(controls::kNameCarrierBox, "BTNSample");
+    window.click(controls::kAuxSwitch);
+    const runtime::ControlId firstLevel = runtime::ControlId{"LVBTN1"};
+    QWidget* level = window.findChild<QWidget*>("LVBTN1");
+    QVERIFY(level);
+    QCOMPARE(window.control(firstLevel), level);
+    QCOMPARE(level->geometry(), runtime::windowPlace(firstLevel));
+    QCOMPARE(window.childAt(level->geometry().center()), level);
+    QCOMPARE(qobject_cast<QLineEdit*>(window.control(controls::kNameCarrierBox))->text(), QString("BTNSample"));
+  }
+
   void radioClicksDoNothing() {
     app::Shell shell;
     QTest::mouseClick(shell.mainWindow().control(controls::kModeARadio), Qt::LeftButton);
