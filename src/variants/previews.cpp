@@ -7,8 +7,6 @@
 #include "runtime/gui_pump.h"
 #include "system/language.h"
 #include "system/texts.h"
-#include "system/language.h"
-#include "system/texts.h"
 #include "variants/catalogue.h"
 
 namespace kelvaro::variants {
