@@ -621,4 +621,59 @@ Import a background and an overlay (Mode A) or one picture (Mode B) first.</tran
         </translation>
     </message>
 </context>
+<context>
+    <name>WindowArt</name>
+    <message>
+        <source>魔兽争霸3 命令卡图标制作工具</source>
+        <translation>Command-card icon maker for Warcraft III</translation>
+    </message>
+    <message>
+        <source>欢迎使用 </source>
+        <extracomment>Before the red product name &quot;Kelvaro&quot; on the help window.</extracomment>
+        <translation>Welcome to </translation>
+    </message>
+    <message>
+        <source> 魔兽争霸3 命令卡图标制作工具！</source>
+        <extracomment>After the red product name &quot;Kelvaro&quot; on the help window.</extracomment>
+        <translation>, the Warcraft III icon maker!</translation>
+    </message>
+    <message>
+        <source>本程序可免费自由复制、分发与使用，分发时请保持程序完整。</source>
+        <translation>Free to copy, share and use; please share it whole.</translation>
+    </message>
+    <message>
+        <source>可导入两幅 BMP、JPG、PNG、TGA 或 BLP 图象进行“双图象拼合”，并任选蒙板渐变，如同图象处理软件中的图层一般融合两幅图象。</source>
+        <translation>Import two BMP, JPG, PNG, TGA or BLP pictures and blend them (Mode A) through a gradient mask of your choice, like layers in a picture editor.</translation>
+    </message>
+    <message>
+        <source>可导入一幅上述格式的图象进行“单图象加工”。</source>
+        <translation>Import one such picture to work on alone (Mode B).</translation>
+    </message>
+    <message>
+        <source>两种模式下均可对导入的图象施加九种基本特效。</source>
+        <translation>Nine basic adjustments shape the picture in either mode.</translation>
+    </message>
+    <message>
+        <source>一次生成 28 种游戏命令卡图标：BTN、PASBTN、BTNON、DISBTN、DISPASBTN、DISBTNON、INFOCARD、TYPE，以及十级 BTN 与十级 DISBTN。</source>
+        <translation>One click builds 28 command-card icons: BTN, PASBTN, BTNON, DISBTN, DISPASBTN, DISBTNON, INFOCARD, TYPE and ten levels each of BTN and DISBTN.</translation>
+    </message>
+    <message>
+        <source>可任意勾选要导出的图标，一次批量转换为地图编辑器所需的 BLP 格式，并集中存放于独立的文件夹中。</source>
+        <translation>Tick the icons you want and convert them in one go to the BLP files the map editor takes, in a folder of their own.</translation>
+    </message>
+    <message>
+        <source>感谢 libjpeg-turbo 项目提供 JPEG 编码库！</source>
+        <translation>Thanks to the libjpeg-turbo project for the JPEG codec!</translation>
+    </message>
+    <message>
+        <source>使用指南</source>
+        <extracomment>After &quot;Kelvaro &quot; on the first line of the guide&apos;s banner, 137 pixels wide.</extracomment>
+        <translation>guide</translation>
+    </message>
+    <message>
+        <source>用户手册</source>
+        <extracomment>The second line of the guide&apos;s banner, before its arrow.</extracomment>
+        <translation>User manual</translation>
+    </message>
+</context>
 </TS>
