@@ -274,4 +274,406 @@ build icons</translation>
         <translation>No icons built yet: once built, this shows the BLP files&apos; size</translation>
     </message>
 </context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>无法导入图象 %1：%2</source>
+        <translation>cannot import %1: %2</translation>
+    </message>
+    <message>
+        <source>以下图标未能导出：</source>
+        <translation>These icons were not exported:</translation>
+    </message>
+    <message>
+        <source>剪贴板中的图象</source>
+        <translation>the pasted picture</translation>
+    </message>
+    <message>
+        <source>还没有生成任何图标，没有可导出的内容。
+请先点击“提交确认&#xa0;生成图标”。</source>
+        <translation>No icons have been built yet, so there is nothing to export.
+Click “Confirm,&#xa0;build&#xa0;icons” first.</translation>
+    </message>
+    <message>
+        <source>还没有可生成图标的图象。
+请先导入图象，再点击“初步完成&#xa0;图标样式”。</source>
+        <translation>There is no picture to build icons of yet.
+Import a picture, then click “Compose&#xa0;the&#xa0;picture” first.</translation>
+    </message>
+    <message>
+        <source>还没有导入任何图象，无法拼合。
+请先在模式A中导入背景与叠加图象，或在模式B中导入一幅图象。</source>
+        <translation>No picture has been imported, so there is nothing to compose.
+Import a background and an overlay (Mode A) or one picture (Mode B) first.</translation>
+    </message>
+    <message>
+        <source>无法打开使用指南，请在浏览器中打开：
+%1</source>
+        <translation>cannot open the user guide; open it in a browser:
+%1</translation>
+    </message>
+    <message>
+        <source>找不到使用指南 %1，程序的安装可能不完整。</source>
+        <translation>the user guide %1 is missing; the installation may be incomplete.</translation>
+    </message>
+    <message>
+        <source>输出文件夹未能创建</source>
+        <translation>the output folder was not made</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>未知错误</source>
+        <translation>unknown error</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>no such file</translation>
+    </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>无法读取文件</source>
+        <translation>cannot read the file</translation>
+    </message>
+    <message>
+        <source>文件过大</source>
+        <translation>file too large</translation>
+    </message>
+    <message>
+        <source>同名文件已存在，未覆盖</source>
+        <translation>file exists (use --force to replace it)</translation>
+    </message>
+    <message>
+        <source>目标文件夹不存在</source>
+        <translation>its folder does not exist</translation>
+    </message>
+    <message>
+        <source>无法写入文件（磁盘已满或无写入权限）</source>
+        <translation>cannot write the file</translation>
+    </message>
+    <message>
+        <source>无法完成文件写入</source>
+        <translation>cannot move the finished file into place</translation>
+    </message>
+    <message>
+        <source>文件名不是 UTF-8 编码，无法打开</source>
+        <translation>its name is not UTF-8, and only UTF-8 names can be opened</translation>
+    </message>
+    <message>
+        <source>符号链接循环指向自身</source>
+        <translation>its symbolic links lead round in a circle</translation>
+    </message>
+    <message>
+        <source>该位置是一个文件夹</source>
+        <translation>a folder of that name is there</translation>
+    </message>
+    <message>
+        <source>无法打开文件</source>
+        <translation>cannot open the file</translation>
+    </message>
+    <message>
+        <source>文件为空</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>不是 BMP、JPG、PNG、TGA 或 BLP 图象</source>
+        <translation>not a BMP, JPEG, PNG, TGA or BLP picture</translation>
+    </message>
+    <message>
+        <source>图象文件头已损坏</source>
+        <translation>damaged header</translation>
+    </message>
+    <message>
+        <source>图象数据不完整</source>
+        <translation>truncated data</translation>
+    </message>
+    <message>
+        <source>图象数据已损坏</source>
+        <translation>corrupt picture data</translation>
+    </message>
+    <message>
+        <source>图象过大（每边最多 16384 像素）</source>
+        <translation>picture over 16384 pixels on a side</translation>
+    </message>
+    <message>
+        <source>解码此图象所需内存超出限制</source>
+        <translation>picture needs too much memory to decode</translation>
+    </message>
+    <message>
+        <source>不支持 12 位 JPEG</source>
+        <translation>12-bit JPEG is not supported</translation>
+    </message>
+    <message>
+        <source>不支持无损或分层编码的 JPEG</source>
+        <translation>lossless and hierarchical JPEG are not supported</translation>
+    </message>
+    <message>
+        <source>只读取 BLP1 纹理</source>
+        <translation>only BLP1 textures are supported</translation>
+    </message>
+    <message>
+        <source>BLP 纹理每边须为 1 到 4096 像素</source>
+        <translation>BLP texture sides must be 1 to 4096 pixels</translation>
+    </message>
+    <message>
+        <source>不支持调色板不从第 0 项开始的 TGA</source>
+        <translation>TGA colour map not starting at entry 0 is not supported</translation>
+    </message>
+    <message>
+        <source>无法编码图象</source>
+        <translation>cannot encode the picture</translation>
+    </message>
+    <message>
+        <source>没有可导入的图象</source>
+        <translation>no picture</translation>
+    </message>
+    <message>
+        <source>无法创建输出文件夹 %1：%2</source>
+        <translation>cannot create the output folder &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>无法在 %1 中创建临时文件夹：%2</source>
+        <translation>cannot create a temporary folder in &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>无法写入临时位图：%1</source>
+        <translation>cannot write the temporary BMP: %1</translation>
+    </message>
+    <message>
+        <source>无法读取临时位图：%1</source>
+        <translation>cannot read the temporary BMP back: %1</translation>
+    </message>
+    <message>
+        <source>位图过大，转换器无法处理</source>
+        <translation>the snapshot is too large for the converter</translation>
+    </message>
+    <message>
+        <source>BLP画质设置“%1”不是整数</source>
+        <translation>quality &apos;%1&apos; is not a whole number</translation>
+    </message>
+    <message>
+        <source>BLP转换失败（转换器返回 %1）</source>
+        <translation>the BLP converter failed (%1)</translation>
+    </message>
+    <message>
+        <source>BLP转换结果长度前后不一致（%1）</source>
+        <translation>the BLP converter filled another size than it announced (%1)</translation>
+    </message>
+    <message>
+        <source>无法写入BLP文件：%1</source>
+        <translation>cannot write the BLP file: %1</translation>
+    </message>
+    <message>
+        <source>画质降到 0 仍超出 %1的上限（%2）</source>
+        <translation>does not fit in %1 even at quality 0 (%2)</translation>
+    </message>
+    <message>
+        <source>不是 BMP 文件</source>
+        <translation>not a BMP file</translation>
+    </message>
+    <message>
+        <source>不支持的 BMP 格式（只支持未压缩的 24 位或 32 位）</source>
+        <translation>unsupported BMP variant (only 24/32-bit uncompressed)</translation>
+    </message>
+    <message>
+        <source>BMP 文件头前后矛盾</source>
+        <translation>inconsistent BMP header</translation>
+    </message>
+    <message>
+        <source>宽或高不在 1 至 %1 之间</source>
+        <translation>width or height outside 1..%1</translation>
+    </message>
+    <message>
+        <source>数据不完整</source>
+        <translation>truncated data</translation>
+    </message>
+    <message>
+        <source>JPEG 数据已损坏</source>
+        <translation>JPEG data is corrupt</translation>
+    </message>
+    <message>
+        <source>不支持的 JPEG 格式</source>
+        <translation>unsupported JPEG variant</translation>
+    </message>
+    <message>
+        <source>JPEG 帧尺寸与该级 mip 尺寸不符</source>
+        <translation>JPEG frame size differs from the mip level size</translation>
+    </message>
+    <message>
+        <source>不是 BLP1 文件</source>
+        <translation>not a BLP1 file</translation>
+    </message>
+    <message>
+        <source>BLP 文件头无效</source>
+        <translation>invalid BLP header</translation>
+    </message>
+    <message>
+        <source>输出过大</source>
+        <translation>output too large</translation>
+    </message>
+    <message>
+        <source>内存不足</source>
+        <translation>out of memory</translation>
+    </message>
+    <message>
+        <source>不支持的转换模式</source>
+        <translation>unsupported conversion mode</translation>
+    </message>
+    <message>
+        <source>源数据缺失或为空</source>
+        <translation>missing or empty source</translation>
+    </message>
+    <message>
+        <source>文件在文件头内就已结束</source>
+        <translation>the file ends inside its header</translation>
+    </message>
+    <message>
+        <source>BLP%1：此处只读取 BLP1</source>
+        <translation>BLP%1: only BLP1 is read here</translation>
+    </message>
+    <message>
+        <source>此内容不允许 %1 位 alpha</source>
+        <translation>%1 alpha bits are not allowed for this content</translation>
+    </message>
+    <message>
+        <source>共享 JPEG 头为 %1 字节，超过游戏的上限 624 字节</source>
+        <translation>the shared JPEG header is %1 bytes, over the game&apos;s 624</translation>
+    </message>
+    <message>
+        <source>共享 JPEG 头超出文件末尾</source>
+        <translation>the shared JPEG header runs past the end of the file</translation>
+    </message>
+    <message>
+        <source>第 %1 级 mip 超出文件末尾</source>
+        <translation>mip level %1 runs past the end of the file</translation>
+    </message>
+    <message>
+        <source>mip 链缺少第 %1 级</source>
+        <translation>mip level %1 of the claimed chain is missing</translation>
+    </message>
+    <message>
+        <source>第 %1 级 mip 无法解码：%2</source>
+        <translation>mip level %1 cannot be decoded: %2</translation>
+    </message>
+    <message>
+        <source>短于 54 字节的文件头</source>
+        <translation>shorter than the 54-byte header</translation>
+    </message>
+    <message>
+        <source>不是未压缩的 24 位 BMP</source>
+        <translation>not an uncompressed 24-bit BMP</translation>
+    </message>
+    <message>
+        <source>不是 54 字节标准文件头的 BMP</source>
+        <translation>not a BMP with the plain 54-byte header</translation>
+    </message>
+    <message>
+        <source>宽或高不是正数</source>
+        <translation>width or height not positive</translation>
+    </message>
+    <message>
+        <source>宽或高超过 %1 像素</source>
+        <translation>width or height over %1 pixels</translation>
+    </message>
+    <message>
+        <source>图象数据大小不是高度的正整数倍</source>
+        <translation>image size not a positive multiple of the height</translation>
+    </message>
+    <message>
+        <source>行长度容不下图象宽度</source>
+        <translation>rows too short for the width</translation>
+    </message>
+    <message>
+        <source>像素数据不完整</source>
+        <translation>truncated pixel data</translation>
+    </message>
+    <message>
+        <source>图象没有像素数据</source>
+        <translation>picture has no pixel bytes</translation>
+    </message>
+    <message>
+        <source>叠加图或遮罩短于第一张图象</source>
+        <translation>overlay or mask shorter than the first picture</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1，%2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>同名文件夹过多</source>
+        <translation>too many folders of that name</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 字节</source>
+        <extracomment>A size in bytes, for the limit and the smallest file of an export that does not fit.</extracomment>
+        <translation>
+            <numerusform>%n byte</numerusform>
+            <numerusform>%n bytes</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>WindowArt</name>
+    <message>
+        <source>魔兽争霸3 命令卡图标制作工具</source>
+        <translation>Command-card icon maker for Warcraft III</translation>
+    </message>
+    <message>
+        <source>欢迎使用 </source>
+        <extracomment>Before the red product name &quot;Kelvaro&quot; on the help window.</extracomment>
+        <translation>Welcome to </translation>
+    </message>
+    <message>
+        <source> 魔兽争霸3 命令卡图标制作工具！</source>
+        <extracomment>After the red product name &quot;Kelvaro&quot; on the help window.</extracomment>
+        <translation>, the Warcraft III icon maker!</translation>
+    </message>
+    <message>
+        <source>本程序可免费自由复制、分发与使用，分发时请保持程序完整。</source>
+        <translation>Free to copy, share and use; please share it whole.</translation>
+    </message>
+    <message>
+        <source>可导入两幅 BMP、JPG、PNG、TGA 或 BLP 图象进行“双图象拼合”，并任选蒙板渐变，如同图象处理软件中的图层一般融合两幅图象。</source>
+        <translation>Import two BMP, JPG, PNG, TGA or BLP pictures and blend them (Mode A) through a gradient mask of your choice, like layers in a picture editor.</translation>
+    </message>
+    <message>
+        <source>可导入一幅上述格式的图象进行“单图象加工”。</source>
+        <translation>Import one such picture to work on alone (Mode B).</translation>
+    </message>
+    <message>
+        <source>两种模式下均可对导入的图象施加九种基本特效。</source>
+        <translation>Nine basic adjustments shape the picture in either mode.</translation>
+    </message>
+    <message>
+        <source>一次生成 28 种游戏命令卡图标：BTN、PASBTN、BTNON、DISBTN、DISPASBTN、DISBTNON、INFOCARD、TYPE，以及十级 BTN 与十级 DISBTN。</source>
+        <translation>One click builds 28 command-card icons: BTN, PASBTN, BTNON, DISBTN, DISPASBTN, DISBTNON, INFOCARD, TYPE and ten levels each of BTN and DISBTN.</translation>
+    </message>
+    <message>
+        <source>可任意勾选要导出的图标，一次批量转换为地图编辑器所需的 BLP 格式，并集中存放于独立的文件夹中。</source>
+        <translation>Tick the icons you want and convert them in one go to the BLP files the map editor takes, in a folder of their own.</translation>
+    </message>
+    <message>
+        <source>感谢 libjpeg-turbo 项目提供 JPEG 编码库！</source>
+        <translation>Thanks to the libjpeg-turbo project for the JPEG codec!</translation>
+    </message>
+    <message>
+        <source>使用指南</source>
+        <extracomment>After &quot;Kelvaro &quot; on the first line of the guide&apos;s banner, 137 pixels wide.</extracomment>
+        <translation>guide</translation>
+    </message>
+    <message>
+        <source>用户手册</source>
+        <extracomment>The second line of the guide&apos;s banner, before its arrow.</extracomment>
+        <translation>User manual</translation>
+    </message>
+</context>
 </TS>

@@ -5,14 +5,13 @@
 #include <QPointer>
 #include <QTranslator>
 
-#include "runtime/control_table.h"
+#include "system/language.h"
 
 namespace kelvaro::app {
 namespace {
 
-// The translators of the language in force, replaced as a whole by the next
+// Qt's translation of the language in force, replaced by the next
 // installInterfaceTexts.
-QPointer<QTranslator> gOwnTexts;
 QPointer<QTranslator> gQtTexts;
 
 void uninstall(QPointer<QTranslator>& translator) {
@@ -41,22 +40,14 @@ bool installQtTexts(const QLocale& locale) {
   return translator != nullptr && QCoreApplication::installTranslator(translator);
 }
 
+// Kelvaro's own texts follow the interface's language through
+// runtime::translated; only Qt's need a translator installed.
 bool installInterfaceTexts(runtime::Language language) {
-  uninstall(gOwnTexts);
   uninstall(gQtTexts);
   runtime::setInterfaceLanguage(runtime::Language::Chinese);
+  if (!runtime::hasTranslation(language)) return false;
   const runtime::LanguageRow& row = runtime::rowOf(language);
-  // Chinese is the source language: its texts are the tables' own.
-  if (language != runtime::Language::Chinese) {
-    auto* own = new QTranslator(QCoreApplication::instance());
-    if (!own->load(QStringLiteral(":/i18n/kelvaro_") + runtime::toQString(row.code))) {
-      delete own;
-      return false;
-    }
-    QCoreApplication::installTranslator(own);
-    gOwnTexts = own;
-  }
-  // Qt speaks English by itself and ships no translation into it.
+  // Qt speaks English by itself.
   if (language != runtime::Language::English) {
     gQtTexts = loadQtTexts(QLocale(row.locale, row.territory));
     if (gQtTexts) QCoreApplication::installTranslator(gQtTexts);

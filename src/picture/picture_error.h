@@ -1,4 +1,6 @@
-// The one error enum of the picture library and its short English reasons.
+// The one error enum of the picture library and its developers' short English
+// reasons. A user reads the words of system/error_texts instead, in the
+// language they speak.
 #pragma once
 
 #include <string_view>
@@ -24,7 +26,8 @@ enum class PictureError {
   NoPicture,           // nothing to read: a pasted picture that is empty
 };
 
-// A short English reason, e.g. "truncated data".
+// A short English reason, e.g. "truncated data", for the library's tests, fuzz
+// replays and helper programs.
 std::string_view englishWords(PictureError error);
 
 }  // namespace kelvaro::picture

@@ -1,8 +1,10 @@
 // Every error code in the user's words: one table per enum, each row the
-// code, its English and its Chinese, and one lookup per enum. The message boxes
-// show the interface's language; the command line prints the English. The core
-// (bitmap, blp) keeps its codes and its developers' toString; the words
-// meant for the user are here.
+// code and its Chinese, marked for translation, and one lookup per enum; the
+// other languages come from translations/kelvaro_<code>.ts like every other
+// text. Any language on demand: the message boxes show the interface's
+// language, the command lines print English. The core (bitmap, blp, picture)
+// keeps its codes and its developers' toString; the words meant for the user
+// are here.
 #pragma once
 
 #include <QString>
@@ -16,15 +18,9 @@
 
 namespace kelvaro::runtime {
 
-// One text in both languages.
-struct Words {
-  const char* english;
-  const char* chinese;
-
-  QString in(Language language) const;
-};
-
 QString words(FileErrorCode code, Language language);
+// The picture library's reasons: what the command line prints for a picture
+// it cannot read (never picture::englishWords, its developers' words).
 QString words(ImportError code, Language language);
 // With %1 (and %2) where describe() puts the details of an ExportError.
 QString words(ExportErrorCode code, Language language);

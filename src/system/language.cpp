@@ -1,23 +1,78 @@
 #include "system/language.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
-#include <algorithm>
+#include <QTranslator>
+#include <array>
 #include <atomic>
-
-#include "system/texts.h"
+#include <cstddef>
+#include <iterator>
+#include <limits>
+#include <mutex>
 
 namespace kelvaro::runtime {
 namespace {
 
+// Every language Kelvaro speaks, one row each. A row's language is its place
+// in the table; every language but Chinese has translations/kelvaro_<code>.ts.
+// A further one is a row such as
+//   {Language{2}, "fr", "Français", QLocale::French, QLocale::France},
+// clang-format off
 constexpr LanguageRow kLanguages[] = {
-    {Language::Chinese, "zh", texts::kChineseName, QLocale::Chinese, QLocale::China},
-    {Language::English, "en", texts::kEnglishName, QLocale::English, QLocale::UnitedStates},
+  {Language::Chinese, "zh", "中文",    QLocale::Chinese, QLocale::China},
+  {Language::English, "en", "English", QLocale::English, QLocale::UnitedStates},
 };
+// clang-format on
+
+constexpr std::size_t kLanguageCount = std::size(kLanguages);
+
+constexpr bool rowsInPlace() {
+  for (std::size_t i = 0; i < kLanguageCount; ++i) {
+    if (static_cast<std::size_t>(kLanguages[i].language) != i) return false;
+  }
+  return true;
+}
+static_assert(rowsInPlace(), "a language's row sits at its Language value");
 
 std::atomic<Language> gInterfaceLanguage{Language::Chinese};
+
+// A language outside the table counts as Chinese, the source language.
+std::size_t placeOf(Language language) {
+  const auto place = static_cast<std::size_t>(language);
+  return place < kLanguageCount ? place : 0;
+}
+
+// The translation into a language, loaded from :/i18n/kelvaro_<code>.qm (built
+// from its .ts) on first use and kept until the process ends: the words of a
+// message may be asked for at any moment, also while it exits. Null when the
+// build holds none.
+const QTranslator* translationInto(Language language) {
+  static std::array<std::once_flag, kLanguageCount> loading;
+  static std::array<const QTranslator*, kLanguageCount> loaded{};
+  const std::size_t place = placeOf(language);
+  std::call_once(loading[place], [place] {
+    auto* translation = new QTranslator;
+    if (translation->load(QStringLiteral(":/i18n/kelvaro_") + toQString(kLanguages[place].code)))
+      loaded[place] = translation;
+    else
+      delete translation;
+  });
+  return loaded[place];
+}
+
+// The translation of `source` (in its plural form for `count` when it is a
+// count), or the source itself in Chinese and where the translation has none.
+QString lookUp(std::string_view source, Language language, const char* context, int count) {
+  const QByteArray key(source.data(), static_cast<qsizetype>(source.size()));
+  if (placeOf(language) != 0) {
+    if (const QTranslator* translation = translationInto(language)) {
+      QString text = translation->translate(context, key.constData(), nullptr, count);
+      if (!text.isNull()) return text;
+    }
+  }
+  return QString::fromUtf8(key);
+}
 
 }  // namespace
 
@@ -26,8 +81,7 @@ std::span<const LanguageRow> languages() {
 }
 
 const LanguageRow& rowOf(Language language) {
-  return *std::find_if(std::begin(kLanguages), std::end(kLanguages),
-                       [language](const LanguageRow& row) { return row.language == language; });
+  return kLanguages[placeOf(language)];
 }
 
 std::optional<Language> languageNamed(const QString& name) {
@@ -78,9 +132,30 @@ void setInterfaceLanguage(Language language) {
   gInterfaceLanguage.store(language);
 }
 
+QString translatedInto(std::string_view source, Language language, const char* context) {
+  return lookUp(source, language, context, -1);
+}
+
+QString translatedCount(std::string_view source, long long count, Language language,
+                        const char* context) {
+  // Plural rules look at a count's last digits and at whether it is small, so
+  // a count past int's range chooses its form as a large one with the same
+  // last six digits.
+  constexpr long long kLastDigits = 1000000;
+  const bool fits =
+      count >= std::numeric_limits<int>::min() && count <= std::numeric_limits<int>::max();
+  const int chooser = static_cast<int>(
+      fits ? count : count % kLastDigits + (count < 0 ? -kLastDigits : kLastDigits));
+  return lookUp(source, language, context, chooser)
+      .replace(QLatin1String("%n"), QString::number(count));
+}
+
 QString translated(std::string_view source) {
-  const QByteArray key(source.data(), static_cast<qsizetype>(source.size()));
-  return QCoreApplication::translate(kTextContext, key.constData());
+  return translatedInto(source, interfaceLanguage());
+}
+
+bool hasTranslation(Language language) {
+  return placeOf(language) == 0 || translationInto(language) != nullptr;
 }
 
 QString localisedName(const QString& relativePath, Language language) {

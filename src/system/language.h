@@ -1,7 +1,7 @@
-// The language the interface speaks. Chinese is the source language: the
-// tables hold Chinese texts marked with QT_TRANSLATE_NOOP, and a further
-// language is one translations/kelvaro_<code>.ts file plus a row below.
-// The words of error codes carry their English in error_texts instead.
+// The languages Kelvaro speaks and the one lookup of every word a user reads.
+// Chinese is the source language: the texts are Chinese wherever they are
+// kept, marked with QT_TRANSLATE_NOOP, and each other language is one
+// translations/kelvaro_<code>.ts file plus its row in language.cpp.
 #pragma once
 
 #include <QLocale>
@@ -17,13 +17,16 @@ inline QString toQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-enum class Language { Chinese, English };
+// A language is its row's place in languages(). Chinese, the source, and
+// English, which the command lines print, are named because code speaks of
+// them; a further language is a further row and needs no name here.
+enum class Language : int { Chinese = 0, English = 1 };
 
-// The context every marked text is translated in.
+// The context the window's marked texts are translated in.
 inline constexpr const char* kTextContext = "Kelvaro";
 
 struct LanguageRow {
-  Language language;
+  Language language;      // its place in the table
   std::string_view code;  // --lang, KELVARO_LANG, the setting, file names
   const char* ownName;    // the language named in itself, for the menu
   QLocale::Language locale;
@@ -31,6 +34,7 @@ struct LanguageRow {
 };
 
 std::span<const LanguageRow> languages();
+// The row of a language of the table; Chinese's for any other value.
 const LanguageRow& rowOf(Language language);
 
 // "en", "EN", "en_GB.UTF-8", "zh-CN" name their language; anything else none.
@@ -64,8 +68,24 @@ QString languageKey();
 Language interfaceLanguage();
 void setInterfaceLanguage(Language language);
 
-// A marked text of the tables in the interface's language.
+// A marked text in `language`: Chinese gives the source itself, another
+// language its translation from translations/kelvaro_<code>.ts as built into
+// the program, or the source where that file has none. Any language at any
+// time, whatever the interface speaks: the command lines print English while
+// the window speaks the chosen language. Each language's translation is
+// loaded once, on its first use, and needs no QCoreApplication.
+QString translatedInto(std::string_view source, Language language,
+                       const char* context = kTextContext);
+// A marked text with a count ("%n 字节"), in the plural form the language
+// gives `count`, with %n replaced by the count's digits.
+QString translatedCount(std::string_view source, long long count, Language language,
+                        const char* context = kTextContext);
+// A marked text of the window in the interface's language.
 QString translated(std::string_view source);
+
+// Whether this build holds the translation into `language`; Chinese, the
+// source, needs none.
+bool hasTranslation(Language language);
 
 // A shipped file in the interface's language: "docs/guide.html" becomes
 // "docs/guide.en.html" in English. Files without text have no such twin;

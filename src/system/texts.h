@@ -1,8 +1,9 @@
 // Every text the user sees from handlers, in one place. The control texts of
-// the main window live in the control table; the words of each error code, in
-// English and Chinese, in error_texts. Chinese is the source language: texts
-// marked with QT_TRANSLATE_NOOP are shown through runtime::translated and translated in
-// translations/kelvaro_<language>.ts.
+// the main window live in the control table, the words of each error code in
+// error_texts. Chinese is the source language: texts marked with
+// QT_TRANSLATE_NOOP are shown through runtime::translated (context "Kelvaro")
+// or, in message boxes, through error_texts (context "Messages"), and
+// translated in translations/kelvaro_<code>.ts.
 #pragma once
 
 #include <QtGlobal>
@@ -34,22 +35,25 @@ inline constexpr const char* kSaveInitialName = "Warcraft3 Ico";
 inline constexpr const char* kMainCaption = "Kelvaro";
 inline constexpr const char* kHelpCaption = QT_TRANSLATE_NOOP("Kelvaro", " 帮 助");
 
-// Message boxes. Their English is in error_texts, beside the words of the
-// codes they carry, so these are not marked.
+// Message boxes, put together by error_texts beside the words of the codes
+// they carry, in the context of those words.
 inline constexpr const char* kErrorTitle = "Kelvaro";
-inline constexpr const char* kCannotImport = "无法导入图象 %1：%2";
-inline constexpr const char* kExportFailed = "以下图标未能导出：";
-inline constexpr const char* kPasteSourceName = "剪贴板中的图象";
+inline constexpr const char* kCannotImport = QT_TRANSLATE_NOOP("Messages", "无法导入图象 %1：%2");
+inline constexpr const char* kExportFailed = QT_TRANSLATE_NOOP("Messages", "以下图标未能导出：");
+inline constexpr const char* kPasteSourceName = QT_TRANSLATE_NOOP("Messages", "剪贴板中的图象");
 // The buttons' names are kept whole on one line: a line break inside one
 // would hide which button is meant.
-inline constexpr const char* kNoPreviewsYet =
-    "还没有生成任何图标，没有可导出的内容。\n请先点击“提交确认\u00A0生成图标”。";
-inline constexpr const char* kNoWorkingPicture =
-    "还没有可生成图标的图象。\n请先导入图象，再点击“初步完成\u00A0图标样式”。";
-inline constexpr const char* kNoModeYet =
-    "还没有导入任何图象，无法拼合。\n请先在模式A中导入背景与叠加图象，或在模式B中导入一幅图象。";
-inline constexpr const char* kGuideNotOpened = "无法打开使用指南，请在浏览器中打开：\n%1";
-inline constexpr const char* kGuideMissing = "找不到使用指南 %1，程序的安装可能不完整。";
+inline constexpr const char* kNoPreviewsYet = QT_TRANSLATE_NOOP(
+    "Messages", "还没有生成任何图标，没有可导出的内容。\n请先点击“提交确认\u00A0生成图标”。");
+inline constexpr const char* kNoWorkingPicture = QT_TRANSLATE_NOOP(
+    "Messages", "还没有可生成图标的图象。\n请先导入图象，再点击“初步完成\u00A0图标样式”。");
+inline constexpr const char* kNoModeYet = QT_TRANSLATE_NOOP(
+    "Messages",
+    "还没有导入任何图象，无法拼合。\n请先在模式A中导入背景与叠加图象，或在模式B中导入一幅图象。");
+inline constexpr const char* kGuideNotOpened =
+    QT_TRANSLATE_NOOP("Messages", "无法打开使用指南，请在浏览器中打开：\n%1");
+inline constexpr const char* kGuideMissing =
+    QT_TRANSLATE_NOOP("Messages", "找不到使用指南 %1，程序的安装可能不完整。");
 
 // The title strip's menu.
 inline constexpr const char* kGameLayoutItem =
@@ -57,10 +61,8 @@ inline constexpr const char* kGameLayoutItem =
 
 // The language choice on the same menu speaks both languages, so that a user
 // who cannot read the one shown still finds it, and names each language in
-// itself; none of it is translated.
+// itself (language.cpp); none of it is translated.
 inline constexpr const char* kLanguageMenu = "语言 / Language";
-inline constexpr const char* kChineseName = "中文";
-inline constexpr const char* kEnglishName = "English";
 inline constexpr const char* kLanguageAtNextStart =
     "Kelvaro 下次启动时将使用所选语言。\nKelvaro will speak the chosen language from its next "
     "start.";
@@ -91,7 +93,8 @@ inline constexpr const char* kSizeTipTotalNotBuilt =
     QT_TRANSLATE_NOOP("Kelvaro", "图标尚未生成，生成后这里显示BLP文件的大小");
 
 // The frame of the export's message; the reasons are in error_texts.
-inline constexpr const char* kExportFolderMissing = "输出文件夹未能创建";
-inline constexpr const char* kExportFailureLine = "%1：%2";
+inline constexpr const char* kExportFolderMissing =
+    QT_TRANSLATE_NOOP("Messages", "输出文件夹未能创建");
+inline constexpr const char* kExportFailureLine = QT_TRANSLATE_NOOP("Messages", "%1：%2");
 
 }  // namespace kelvaro::texts

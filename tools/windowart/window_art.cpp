@@ -14,6 +14,7 @@
 
 #include "pixel_font.h"
 #include "runtime/fonts.h"
+#include "system/language.h"
 
 namespace kelvaro::windowart {
 namespace {
@@ -120,6 +121,40 @@ int drawParagraph(QPainter& painter, int top, int left, int right, const QString
   return top + used.height();
 }
 
+// The words the art carries, marked where they are kept so that
+// update_translations gathers them: Chinese, the source language, drawn as
+// they are, and every other language drawn with its translation from
+// translations/kelvaro_<code>.ts (context "WindowArt").
+constexpr const char* kArtContext = "WindowArt";
+
+constexpr const char* kSubtitle = QT_TRANSLATE_NOOP("WindowArt", "魔兽争霸3 命令卡图标制作工具");
+//: Before the red product name "Kelvaro" on the help window.
+constexpr const char* kWelcomeBefore = QT_TRANSLATE_NOOP("WindowArt", "欢迎使用 ");
+//: After the red product name "Kelvaro" on the help window.
+constexpr const char* kWelcomeAfter =
+    QT_TRANSLATE_NOOP("WindowArt", " 魔兽争霸3 命令卡图标制作工具！");
+constexpr const char* kLicence =
+    QT_TRANSLATE_NOOP("WindowArt", "本程序可免费自由复制、分发与使用，分发时请保持程序完整。");
+constexpr const char* kParagraphs[] = {
+    QT_TRANSLATE_NOOP("WindowArt",
+                      "可导入两幅 BMP、JPG、PNG、TGA 或 BLP 图象进行“双图象拼合”，并任选"
+                      "蒙板渐变，如同图象处理软件中的图层一般融合两幅图象。"),
+    QT_TRANSLATE_NOOP("WindowArt", "可导入一幅上述格式的图象进行“单图象加工”。"),
+    QT_TRANSLATE_NOOP("WindowArt", "两种模式下均可对导入的图象施加九种基本特效。"),
+    QT_TRANSLATE_NOOP("WindowArt",
+                      "一次生成 28 种游戏命令卡图标：BTN、PASBTN、BTNON、DISBTN、"
+                      "DISPASBTN、DISBTNON、INFOCARD、TYPE，以及十级 BTN 与十级 DISBTN。"),
+    QT_TRANSLATE_NOOP("WindowArt",
+                      "可任意勾选要导出的图标，一次批量转换为地图编辑器所需的 BLP "
+                      "格式，并集中存放于独立的文件夹中。"),
+};
+constexpr const char* kThanks =
+    QT_TRANSLATE_NOOP("WindowArt", "感谢 libjpeg-turbo 项目提供 JPEG 编码库！");
+//: After "Kelvaro " on the first line of the guide's banner, 137 pixels wide.
+constexpr const char* kBannerTitle = QT_TRANSLATE_NOOP("WindowArt", "使用指南");
+//: The second line of the guide's banner, before its arrow.
+constexpr const char* kBannerLine = QT_TRANSLATE_NOOP("WindowArt", "用户手册");
+
 // The words the art carries, in one language.
 struct ArtWords {
   QString subtitle;
@@ -130,48 +165,14 @@ struct ArtWords {
   QString bannerTitle, bannerLine;
 };
 
-const ArtWords& wordsFor(ArtLanguage language) {
-  static const ArtWords chinese{
-      QStringLiteral("魔兽争霸3 命令卡图标制作工具"),
-      QStringLiteral("欢迎使用 "),
-      QStringLiteral(" 魔兽争霸3 命令卡图标制作工具！"),
-      QStringLiteral("本程序可免费自由复制、分发与使用，分发时请保持程序完整。"),
-      {
-          QStringLiteral("可导入两幅 BMP、JPG、PNG、TGA 或 BLP 图象进行“双图象拼合”，并任选"
-                         "蒙板渐变，如同图象处理软件中的图层一般融合两幅图象。"),
-          QStringLiteral("可导入一幅上述格式的图象进行“单图象加工”。"),
-          QStringLiteral("两种模式下均可对导入的图象施加九种基本特效。"),
-          QStringLiteral("一次生成 28 种游戏命令卡图标：BTN、PASBTN、BTNON、DISBTN、"
-                         "DISPASBTN、DISBTNON、INFOCARD、TYPE，以及十级 BTN 与十级 DISBTN。"),
-          QStringLiteral("可任意勾选要导出的图标，一次批量转换为地图编辑器所需的 BLP "
-                         "格式，并集中存放于独立的文件夹中。"),
-      },
-      QStringLiteral("感谢 libjpeg-turbo 项目提供 JPEG 编码库！"),
-      QStringLiteral("使用指南"),
-      QStringLiteral("用户手册"),
+ArtWords wordsFor(Language language) {
+  const auto in = [language](const char* source) {
+    return runtime::translatedInto(source, language, kArtContext);
   };
-  static const ArtWords english{
-      QStringLiteral("Command-card icon maker for Warcraft III"),
-      QStringLiteral("Welcome to "),
-      QStringLiteral(", the Warcraft III icon maker!"),
-      QStringLiteral("Free to copy, share and use; please share it whole."),
-      {
-          QStringLiteral("Import two BMP, JPG, PNG, TGA or BLP pictures and blend them "
-                         "(Mode A) through a gradient mask of your choice, like layers in a "
-                         "picture editor."),
-          QStringLiteral("Import one such picture to work on alone (Mode B)."),
-          QStringLiteral("Nine basic adjustments shape the picture in either mode."),
-          QStringLiteral("One click builds 28 command-card icons: BTN, PASBTN, BTNON, "
-                         "DISBTN, DISPASBTN, DISBTNON, INFOCARD, TYPE and ten levels "
-                         "each of BTN and DISBTN."),
-          QStringLiteral("Tick the icons you want and convert them in one go to the BLP "
-                         "files the map editor takes, in a folder of their own."),
-      },
-      QStringLiteral("Thanks to the libjpeg-turbo project for the JPEG codec!"),
-      QStringLiteral("guide"),
-      QStringLiteral("User manual"),
-  };
-  return language == ArtLanguage::English ? english : chinese;
+  ArtWords words{in(kSubtitle), in(kWelcomeBefore), in(kWelcomeAfter), in(kLicence), {},
+                 in(kThanks),   in(kBannerTitle),   in(kBannerLine)};
+  for (const char* paragraph : kParagraphs) words.paragraphs.push_back(in(paragraph));
+  return words;
 }
 
 void paintHelpText(QPainter& painter, const QString& family, const ArtWords& words) {
@@ -299,7 +300,7 @@ Result<QString, ArtError> loadCjkFamily() {
   return fail(ArtError::CjkFontMissing);
 }
 
-QImage mainBackground(const QString& cjkFamily, ArtLanguage language) {
+QImage mainBackground(const QString& cjkFamily, Language language) {
   QImage image = opaqueCanvas(719, 510, kMainBody);
   QPainter painter(&image);
   paintTitleStrip(painter, image.width());
@@ -318,7 +319,7 @@ QImage mainBackground(const QString& cjkFamily, ArtLanguage language) {
   return image;
 }
 
-QImage helpBackground(const QString& cjkFamily, ArtLanguage language) {
+QImage helpBackground(const QString& cjkFamily, Language language) {
   QImage image = opaqueCanvas(400, 300, kHelpBody);
   QPainter painter(&image);
   paintTitleStrip(painter, image.width());
@@ -343,8 +344,8 @@ QImage titleButton(TitleGlyph glyph, ButtonLook look) {
   return image;
 }
 
-QImage guideBanner(const QString& cjkFamily, ButtonLook look, ArtLanguage language) {
-  const ArtWords& words = wordsFor(language);
+QImage guideBanner(const QString& cjkFamily, ButtonLook look, Language language) {
+  const ArtWords words = wordsFor(language);
   const bool bright = look == ButtonLook::Hover;
   QImage image = transparentCanvas(137, 41);
   QPainter painter(&image);
@@ -429,17 +430,12 @@ QString appIconFileName(int side) {
                                      : QStringLiteral("app-icon-%1.png").arg(side);
 }
 
-QString localisedFileName(const QString& fileName, ArtLanguage language) {
-  if (language == ArtLanguage::Chinese) return fileName;
-  const qsizetype dot = fileName.lastIndexOf('.');
-  return fileName.left(dot) + QStringLiteral(".en") + fileName.mid(dot);
-}
-
 std::vector<NamedPicture> allPictures(const QString& cjkFamily) {
   std::vector<NamedPicture> pictures;
-  for (const ArtLanguage language : {ArtLanguage::Chinese, ArtLanguage::English}) {
+  for (const runtime::LanguageRow& row : runtime::languages()) {
+    const Language language = row.language;
     const auto named = [language](const char* name) {
-      return localisedFileName(QLatin1String(name), language);
+      return runtime::localisedName(QLatin1String(name), language);
     };
     pictures.push_back({named("main-background.png"), mainBackground(cjkFamily, language)});
     pictures.push_back({named("help-background.png"), helpBackground(cjkFamily, language)});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "system/language.h"
 
 namespace kelvaro::windowart {
 
@@ -22,22 +23,23 @@ const char* toString(ArtError error);
 // (runtime/fonts.h); the set-up scripts install it. Needs a QGuiApplication.
 Result<QString, ArtError> loadCjkFamily();
 
-// The art that carries text is drawn once per language of the interface; the
-// program loads the English twin "<name>.en.png" when it speaks English.
-enum class ArtLanguage { Chinese, English };
+// The art that carries text is drawn once per language of the interface
+// (runtime::languages()); the program loads the twin "<name>.<code>.png" of
+// the language it speaks (runtime::localisedName), e.g. "<name>.en.png".
+using runtime::Language;
 
 enum class TitleGlyph { Help, Minimise, Close };
 enum class ButtonLook { Normal, Hover };
 
 // 719 by 510: title strip, light-grey body, edges and the line at the 329 cut.
-QImage mainBackground(const QString& cjkFamily, ArtLanguage language = ArtLanguage::Chinese);
+QImage mainBackground(const QString& cjkFamily, Language language = Language::Chinese);
 // 400 by 300: title strip with "about Kelvaro", white body with the help text.
-QImage helpBackground(const QString& cjkFamily, ArtLanguage language = ArtLanguage::Chinese);
+QImage helpBackground(const QString& cjkFamily, Language language = Language::Chinese);
 // 30 by 30 glossy square, blue when normal and red under the pointer.
 QImage titleButton(TitleGlyph glyph, ButtonLook look);
 // 137 by 41 banner advertising the user guide; brighter under the pointer.
 QImage guideBanner(const QString& cjkFamily, ButtonLook look,
-                   ArtLanguage language = ArtLanguage::Chinese);
+                   Language language = Language::Chinese);
 // The sides of the application icon in the desktop's icon theme (hicolor);
 // the largest is the window's own app-icon.png.
 inline constexpr int kAppIconSides[] = {16, 24, 32, 48, 64, 128, 256};
@@ -56,9 +58,6 @@ struct NamedPicture {
 
 // "app-icon.png" for the largest side, "app-icon-<side>.png" for the others.
 QString appIconFileName(int side);
-
-// "main-background.png" in Chinese, "main-background.en.png" in English.
-QString localisedFileName(const QString& fileName, ArtLanguage language);
 
 // Every picture with the file name the application loads it by, the art that
 // carries text in each language.

@@ -41,7 +41,9 @@ class WindowArtTest : public QObject {
   void committedFilesMatchRegeneration() {
     const QDir assets(QStringLiteral(KELVARO_SOURCE_DIR "/assets/window"));
     const std::vector<NamedPicture> pictures = allPictures(family_);
-    QCOMPARE(pictures.size(), std::size_t{14} + std::size(kAppIconSides));
+    // Four with words per language, six title buttons, the icon at every side.
+    QCOMPARE(pictures.size(),
+             4 * kelvaro::runtime::languages().size() + 6 + std::size(kAppIconSides));
     for (const NamedPicture& picture : pictures) {
       const QImage committed(assets.filePath(picture.fileName));
       QVERIFY2(!committed.isNull(), qPrintable(picture.fileName + " is missing or unreadable"));
@@ -118,22 +120,18 @@ class WindowArtTest : public QObject {
   // The English twins carry other words on the same art: the main window's
   // body and the banner's emblem are the same, the lettering is not.
   void englishArtDiffersOnlyInItsWords() {
-    const QImage chinese = argb(mainBackground(family_, ArtLanguage::Chinese));
-    const QImage english = argb(mainBackground(family_, ArtLanguage::English));
+    const QImage chinese = argb(mainBackground(family_, Language::Chinese));
+    const QImage english = argb(mainBackground(family_, Language::English));
     QCOMPARE(english.copy(0, 31, 719, 479), chinese.copy(0, 31, 719, 479));
     QVERIFY(english.copy(0, 0, 719, 31) != chinese.copy(0, 0, 719, 31));
     for (ButtonLook look : {ButtonLook::Normal, ButtonLook::Hover}) {
-      const QImage banner = argb(guideBanner(family_, look, ArtLanguage::English));
-      const QImage original = argb(guideBanner(family_, look, ArtLanguage::Chinese));
+      const QImage banner = argb(guideBanner(family_, look, Language::English));
+      const QImage original = argb(guideBanner(family_, look, Language::Chinese));
       QCOMPARE(banner.copy(0, 0, 32, 41), original.copy(0, 0, 32, 41));
       QVERIFY(banner.copy(34, 0, 103, 41) != original.copy(34, 0, 103, 41));
     }
-    QVERIFY(argb(helpBackground(family_, ArtLanguage::English)) !=
-            argb(helpBackground(family_, ArtLanguage::Chinese)));
-    QCOMPARE(localisedFileName("banner-hover.png", ArtLanguage::English),
-             QString("banner-hover.en.png"));
-    QCOMPARE(localisedFileName("banner-hover.png", ArtLanguage::Chinese),
-             QString("banner-hover.png"));
+    QVERIFY(argb(helpBackground(family_, Language::English)) !=
+            argb(helpBackground(family_, Language::Chinese)));
   }
 
   void mainBackgroundKeepsItsLayout() {
