@@ -137,6 +137,25 @@ windows_png() {
   WINDOWS_PREFIXES+=("$prefix")
 }
 
+# libsquish from Debian's source, static, into the cache's prefix: the DXT
+# blocks of BLP2 and DDS textures. Its own CMake project, without OpenMP (it
+# would only speed up its encoder, and would need libgomp's DLL beside the
+# programs) and without SSE2 tuning, so its results do not depend on the CPU.
+windows_squish() {
+  local version prefix src
+  version="$(windows_source_version libsquish)"
+  prefix="$WINDOWS_CACHE/libsquish-$version"
+  if [ ! -f "$prefix/lib/libsquish.a" ]; then
+    step "windows: building libsquish $version (cached in $prefix)"
+    src="$WINDOWS_BUILD/sources/libsquish-src"
+    windows_fetch_source libsquish "$src" "$version"
+    windows_cmake_install "$src" "$WINDOWS_BUILD/libsquish" "$prefix" \
+      -DBUILD_SHARED_LIBS=OFF -DBUILD_SQUISH_WITH_OPENMP=OFF -DBUILD_SQUISH_WITH_SSE2=OFF \
+      -DBUILD_SQUISH_EXTRA=OFF
+  fi
+  WINDOWS_PREFIXES+=("$prefix")
+}
+
 # Qt's base modules from Debian's qt6-base source, shared libraries, into the
 # cache's prefix; Debian's own Qt of the same version runs the build's tools
 # (moc, rcc, lrelease). Only what the programs use: no network, SQL, D-Bus,
@@ -196,6 +215,7 @@ windows_core_test() {
   windows_apt
   windows_jpeg
   windows_png
+  windows_squish
   windows_stb
   windows_gtest
   local build="$WINDOWS_BUILD/core"
@@ -229,6 +249,7 @@ windows_release_build() {
   windows_apt
   windows_jpeg
   windows_png
+  windows_squish
   windows_stb
   windows_qt
   WINDOWS_RELEASE="$WINDOWS_BUILD/release"
@@ -322,7 +343,7 @@ windows_zip() {
   cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$stage/translations/"
   cp /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$stage/fonts/"
   local package
-  for package in libqt6core6 libjpeg62-turbo libpng16-16 zlib1g fonts-wqy-microhei; do
+  for package in libqt6core6 libjpeg62-turbo libpng16-16 zlib1g libsquish0 fonts-wqy-microhei; do
     cp "/usr/share/doc/$package/copyright" "$stage/licenses/$package.txt"
   done
   (cd "$WINDOWS_BUILD" && zip -qr9X "$WINDOWS_ZIP" "$name")

@@ -1,5 +1,6 @@
 // Byte layout of a BLP1 file: a 156-byte header of little-endian u32 fields, then for JPEG
 // content a u32 shared-header size and the shared JPEG header, then one chunk per mip level.
+// BLP2's layout is in blp2.h; the packed alpha of paletted levels is the same in both.
 #pragma once
 
 #include <algorithm>
@@ -42,6 +43,19 @@ inline int mipCount(int width, int height) {
 // Rule: level k of a side is max(1, side >> k).
 inline int mipSide(int side, int level) {
   return std::max(1, side >> level);
+}
+
+// Rule: the bytes of packed alpha at 1, 4 or 8 bits per pixel, rounded up to whole bytes.
+inline std::size_t alphaBytes(std::size_t pixels, std::uint32_t bits) {
+  return (pixels * bits + 7) / 8;
+}
+
+// Rule: pixel i's alpha sits at bit (i * bits) % 8 of byte (i * bits) / 8, scaled to 0..255.
+inline std::uint8_t packedAlpha(const std::uint8_t* alpha, std::size_t i, std::uint32_t bits) {
+  if (bits == 0) return 255;
+  const std::size_t bit = i * bits;
+  const unsigned value = (alpha[bit / 8] >> (bit % 8)) & ((1u << bits) - 1);
+  return static_cast<std::uint8_t>(value * 255 / ((1u << bits) - 1));
 }
 
 inline std::uint32_t readU32(std::span<const std::uint8_t> bytes, std::size_t at) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "blp/blp2.h"
 #include "blp/blp_layout.h"
 #include "blp/jpeg_codec.h"
 #include "blp/pixels.h"
@@ -26,6 +27,17 @@ bool isPaletted(const Header& h) {
   return h.content == layout::kContentPaletted;
 }
 
+// Rule: 0, 1, 4 and 8 stand as they are; any other value is read by its low byte, as other
+// readers do: some writers leave garbage in the field's upper bytes.
+std::uint32_t forgivenAlphaBits(std::uint32_t field) {
+  if (field == 0 || field == 1 || field == 4 || field == 8) return field;
+  return field & 0xFF;
+}
+
+bool isBlp2(std::span<const std::uint8_t> file) {
+  return file.size() >= 4 && std::equal(file.begin(), file.begin() + 4, "BLP2");
+}
+
 // Validation apart from work: the first reason the fixed header is unusable, or its fields.
 Result<Header, BlpError> checkHeader(std::span<const std::uint8_t> file) {
   if (file.size() < 4 || !std::equal(file.begin(), file.begin() + 4, "BLP1")) {
@@ -34,7 +46,7 @@ Result<Header, BlpError> checkHeader(std::span<const std::uint8_t> file) {
   if (file.size() < layout::kHeaderSize) return fail(BlpError::Truncated);
   Header h;
   h.content = layout::readU32(file, layout::kContent);
-  h.alphaBits = layout::readU32(file, layout::kAlphaBits);
+  h.alphaBits = forgivenAlphaBits(layout::readU32(file, layout::kAlphaBits));
   const std::uint32_t w = layout::readU32(file, layout::kWidth);
   const std::uint32_t ht = layout::readU32(file, layout::kHeight);
   if (!validDimensions(w, ht)) return fail(BlpError::BadDimensions);
@@ -61,30 +73,18 @@ Result<Chunk, BlpError> levelChunk(std::span<const std::uint8_t> header, std::ui
   return Chunk{offset, size};
 }
 
-// Rule: the bytes of packed alpha at 1, 4 or 8 bits per pixel, rounded up to whole bytes.
-std::size_t alphaBytes(std::size_t pixels, std::uint32_t bits) {
-  return (pixels * bits + 7) / 8;
-}
-
-// Rule: pixel i's alpha sits at bit (i * bits) % 8 of byte (i * bits) / 8, scaled to 0..255.
-std::uint8_t packedAlpha(const std::uint8_t* alpha, std::size_t i, std::uint32_t bits) {
-  if (bits == 0) return 255;
-  const std::size_t bit = i * bits;
-  const unsigned value = (alpha[bit / 8] >> (bit % 8)) & ((1u << bits) - 1);
-  return static_cast<std::uint8_t>(value * 255 / ((1u << bits) - 1));
-}
-
 Result<Mip, BlpError> decodePalettedLevel(std::span<const std::uint8_t> file, const Header& h,
                                           Chunk chunk, int w, int ht) {
   const std::size_t pixels = static_cast<std::size_t>(w) * ht;
-  if (chunk.size < pixels + alphaBytes(pixels, h.alphaBits)) return fail(BlpError::Truncated);
+  if (chunk.size < pixels + layout::alphaBytes(pixels, h.alphaBits))
+    return fail(BlpError::Truncated);
   const std::uint8_t* palette = file.data() + layout::kPalette;
   const std::uint8_t* index = file.data() + chunk.offset;
   const std::uint8_t* alpha = index + pixels;
   Mip mip{w, ht, std::vector<std::uint8_t>(bgraBytes(w, ht))};
   for (std::size_t i = 0; i < pixels; ++i) {
     std::copy_n(palette + 4 * static_cast<std::size_t>(index[i]), 3, mip.bgra.data() + 4 * i);
-    mip.bgra[4 * i + 3] = packedAlpha(alpha, i, h.alphaBits);
+    mip.bgra[4 * i + 3] = layout::packedAlpha(alpha, i, h.alphaBits);
   }
   return mip;
 }
@@ -146,9 +146,44 @@ Result<Mip, BlpError> decodeLevel(std::span<const std::uint8_t> file, const Prep
                               : decodeJpegLevel(file, p.shared, chunk, w, ht);
 }
 
+// Rule: BLP2 levels decode one by one up to the first absent one, as BLP1's do.
+Result<DecodedBlp, BlpError> decodeBlp2(std::span<const std::uint8_t> file, int maxLevels) {
+  const auto header = blp2::checkHeader(file);
+  if (!header) return fail(header.error());
+  DecodedBlp out{
+      layout::readU32(file, blp2::kType), header->alphaDepth, header->width, header->height, {}};
+  for (int k = 0; k < std::min(header->levels, maxLevels); ++k) {
+    if (layout::readU32(file, blp2::kMipSizes + 4 * static_cast<std::size_t>(k)) == 0) break;
+    auto mip = blp2::decodeLevel(file, k);
+    if (!mip) return fail(mip.error());
+    out.mips.push_back(std::move(*mip));
+  }
+  if (out.mips.empty()) return fail(BlpError::BadHeader);
+  return out;
+}
+
 }  // namespace
 
+const char* encodingName(BlpEncoding encoding) {
+  switch (encoding) {
+    case BlpEncoding::Jpeg:
+      return "JPEG";
+    case BlpEncoding::Palette:
+      return "palette";
+    case BlpEncoding::Dxt1:
+      return "DXT1";
+    case BlpEncoding::Dxt3:
+      return "DXT3";
+    case BlpEncoding::Dxt5:
+      return "DXT5";
+    case BlpEncoding::Bgra:
+      break;
+  }
+  return "BGRA";
+}
+
 Result<DecodedBlp, BlpError> decodeBlp(std::span<const std::uint8_t> file, int maxLevels) {
+  if (isBlp2(file)) return decodeBlp2(file, maxLevels);
   auto prepared = prepare(file);
   if (!prepared) return fail(prepared.error());
   const Header& h = prepared->header;
@@ -167,6 +202,7 @@ Result<DecodedBlp, BlpError> decodeBlp(std::span<const std::uint8_t> file, int m
 
 Result<LevelPlacement, BlpError> placeBlpLevel(std::span<const std::uint8_t> head,
                                                std::uint64_t fileSize, int level) {
+  if (isBlp2(head)) return blp2::placeLevel(head, fileSize, level);
   auto header = checkHeader(head);
   if (!header) return fail(header.error());
   std::uint64_t needed = layout::kPalette + layout::kPaletteBytes;
@@ -187,12 +223,33 @@ Result<LevelPlacement, BlpError> placeBlpLevel(std::span<const std::uint8_t> hea
 }
 
 Result<Mip, BlpError> decodeBlpLevel(std::span<const std::uint8_t> file, int level) {
+  if (isBlp2(file)) return blp2::decodeLevel(file, level);
   auto placed = placeBlpLevel(file, file.size(), level);
   if (!placed) return fail(placed.error());
   auto prepared = prepare(file);
   if (!prepared) return fail(prepared.error());
   const auto chunk = levelChunk(file, file.size(), level);
   return decodeLevel(file, *prepared, *chunk, level);
+}
+
+// Rule: a texture's levels are those placeBlpLevel accepts, from level 0 up to the first it
+// refuses.
+Result<BlpTexture, BlpError> describeBlpTexture(std::span<const std::uint8_t> head,
+                                                std::uint64_t fileSize) {
+  const auto levelZero = placeBlpLevel(head, fileSize, 0);
+  if (!levelZero) return fail(levelZero.error());
+  BlpTexture texture{
+      1, BlpEncoding::Jpeg, levelZero->alphaBits, levelZero->width, levelZero->height, 1};
+  if (isBlp2(head)) {
+    texture.version = 2;
+    texture.encoding = blp2::checkHeader(head)->encoding;
+  } else if (layout::readU32(head, layout::kContent) == layout::kContentPaletted) {
+    texture.encoding = BlpEncoding::Palette;
+  }
+  while (texture.levels < layout::kMaxMips && placeBlpLevel(head, fileSize, texture.levels)) {
+    ++texture.levels;
+  }
+  return texture;
 }
 
 }  // namespace kelvaro::blp

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "blp/blp2.h"
 #include "blp/blp_layout.h"
 #include "blp/decoder.h"
 #include "blp/pixels.h"
@@ -9,20 +10,6 @@
 
 namespace kelvaro::blp {
 namespace {
-
-// BLP2's header: type, then four bytes (encoding, alpha depth, alpha encoding, has mipmaps),
-// the sides, and the offset and size tables.
-namespace blp2 {
-constexpr std::size_t kType = 4;
-constexpr std::size_t kEncoding = 8;
-constexpr std::size_t kAlphaDepth = 9;
-constexpr std::size_t kHasMipmaps = 11;
-constexpr std::size_t kWidth = 12;
-constexpr std::size_t kHeight = 16;
-constexpr std::size_t kMipOffsets = 20;
-constexpr std::size_t kMipSizes = 84;
-constexpr std::size_t kHeaderSize = 148;
-}  // namespace blp2
 
 // Rule: a chunk lies inside the file when offset + size does not pass its end.
 bool insideFile(std::size_t fileSize, std::uint32_t offset, std::uint32_t size) {
@@ -43,7 +30,7 @@ LevelInfo levelAt(std::span<const std::uint8_t> file, std::size_t offsets, std::
                    layout::readU32(file, sizes + 4 * static_cast<std::size_t>(k))};
 }
 
-// Rule: BLP2 lists its levels until the first of size 0; they are only looked at for bounds.
+// Rule: BLP2 lists its levels until the first of size 0; each inside the file must decode.
 void examineBlp2(std::span<const std::uint8_t> file, BlpInfo& info) {
   if (file.size() < blp2::kHeaderSize) {
     info.faults.push_back({BlpFault::ShortHeader});
@@ -60,6 +47,7 @@ void examineBlp2(std::span<const std::uint8_t> file, BlpInfo& info) {
                                    : BlpContent::Unknown;
   }
   info.alphaBits = file[blp2::kAlphaDepth];
+  if (const auto header = blp2::checkHeader(file)) info.encoding = header->encoding;
   info.hasMipmaps = file[blp2::kHasMipmaps] != 0;
   info.width = layout::readU32(file, blp2::kWidth);
   info.height = layout::readU32(file, blp2::kHeight);
@@ -70,9 +58,12 @@ void examineBlp2(std::span<const std::uint8_t> file, BlpInfo& info) {
   for (int k = 0; k < layout::kMaxMips; ++k) {
     const LevelInfo level = levelAt(file, blp2::kMipOffsets, blp2::kMipSizes, info, k);
     if (level.size == 0) break;
-    if (!insideFile(file.size(), level.offset, level.size))
-      info.faults.push_back({BlpFault::LevelOutside, k});
     info.levels.push_back(level);
+    if (!insideFile(file.size(), level.offset, level.size)) {
+      info.faults.push_back({BlpFault::LevelOutside, k});
+    } else if (auto mip = decodeBlpLevel(file, k); !mip) {
+      info.faults.push_back({BlpFault::LevelUndecodable, k, 0, mip.error()});
+    }
   }
 }
 
@@ -156,9 +147,11 @@ void examineBlp1(std::span<const std::uint8_t> file, BlpInfo& info) {
   }
   if (hasFault(info, BlpFault::ShortHeader)) return;
   checkChain(file, info);
-  // A header our decoder refuses would fail every level alike: it is named once above.
-  const bool decodable =
-      !hasFault(info, BlpFault::BadAlphaBits) && !hasFault(info, BlpFault::SharedHeaderOutside);
+  // A header our decoder refuses would fail every level alike: it is named once above. The
+  // decoder reads a garbled alpha-bits field by its low byte; the fault stands all the same.
+  const bool decodable = (alphaBitsAllowed(info.content, info.alphaBits) ||
+                          alphaBitsAllowed(info.content, info.alphaBits & 0xFF)) &&
+                         !hasFault(info, BlpFault::SharedHeaderOutside);
   for (std::size_t k = 0; decodable && k < info.levels.size(); ++k) {
     const LevelInfo& level = info.levels[k];
     if (level.size == 0 || !insideFile(file.size(), level.offset, level.size)) continue;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "blp/blp_error.h"
+#include "blp/decoder.h"
 #include "common/result.h"
 
 namespace kelvaro::blp {
@@ -20,7 +21,7 @@ enum class BlpContent { Jpeg, Paletted, Dxt, Raw, Unknown };
 // system/error_texts.h.
 enum class BlpFault {
   ShortHeader,          // the file ends inside its fixed header (or BLP1's palette)
-  OtherVersion,         // BLP0 or BLP2 (value): our decoder reads BLP1 only
+  OtherVersion,         // BLP0 or BLP2 (value): the game reads BLP1 only
   BadDimensions,        // a side outside 1..kMaxDimension
   BadAlphaBits,         // value: not 0 or 8 for JPEG content, not 0, 1, 4 or 8 for paletted
   SharedHeaderTooLong,  // value: a shared JPEG header over 624 bytes
@@ -47,7 +48,9 @@ struct LevelInfo {
 struct BlpInfo {
   int version = 1;  // the digit of BLP0, BLP1, BLP2
   BlpContent content = BlpContent::Unknown;
-  std::uint32_t alphaBits = 0;
+  std::uint32_t alphaBits = 0;  // the field as it stands (BLP2: the alpha depth)
+  // BLP2: how its pixels are stored, when its header names an encoding we read.
+  std::optional<BlpEncoding> encoding;
   std::uint32_t width = 0;
   std::uint32_t height = 0;
   bool hasMipmaps = false;

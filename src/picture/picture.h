@@ -2,7 +2,8 @@
 // table of readers (one per format), decoded to bitmap::Pixels with its alpha.
 // No Qt, no global state; every function is safe to call from any thread.
 //
-// Reads BMP, JPEG, PNG, TGA and BLP1 (level 0). The format is told from the
+// Reads BMP, JPEG, PNG, TGA, BLP1, BLP2 and DDS (level 0; texture.h for
+// the other levels and what only textures have). The format is told from the
 // first bytes, never from the file name: TGA, which has no signature, only
 // after every signature failed. Sizes are checked from the header before any
 // pixel is decoded: a side over bitmap::kMaxSide (16384) is TooLarge.
@@ -29,7 +30,7 @@ inline constexpr std::int64_t kMaxTgaDecodedBytes = std::int64_t{128} << 20;
 inline constexpr std::size_t kProbeBytes = 32;
 
 struct Description {
-  std::string_view format;  // "BMP", "JPEG", "PNG", "TGA", "BLP"
+  std::string_view format;  // "BMP", "JPEG", "PNG", "TGA", "BLP", "DDS"
   int width = 0;            // as shown: a JPEG's EXIF orientation applied
   int height = 0;
   bool hasAlpha = false;  // whether the pixels may be other than opaque

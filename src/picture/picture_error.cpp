@@ -11,7 +11,7 @@ std::string_view englishWords(PictureError error) {
     case PictureError::EmptyFile:
       return "the file is empty";
     case PictureError::UnknownFormat:
-      return "not a BMP, JPEG, PNG, TGA or BLP picture";
+      return "not a BMP, JPEG, PNG, TGA, BLP or DDS picture";
     case PictureError::BadHeader:
       return "damaged header";
     case PictureError::Truncated:
@@ -27,7 +27,7 @@ std::string_view englishWords(PictureError error) {
     case PictureError::JpegProcess:
       return "lossless and hierarchical JPEG are not supported";
     case PictureError::BlpVersion:
-      return "only BLP1 textures are supported";
+      return "only BLP1 and BLP2 textures are supported";
     case PictureError::BlpSides:
       return "BLP texture sides must be 1 to 4096 pixels";
     case PictureError::TgaColourMapStart:
@@ -36,6 +36,12 @@ std::string_view englishWords(PictureError error) {
       return "cannot encode the picture";
     case PictureError::NoPicture:
       return "no picture";
+    case PictureError::DdsFormat:
+      return "DDS pixel format not supported (only DXT1, DXT3, DXT5 and 8-bit RGB or RGBA)";
+    case PictureError::NotTexture:
+      return "not a BLP or DDS texture";
+    case PictureError::NoSuchLevel:
+      return "the texture has no such mip level";
   }
   return "unknown error";
 }

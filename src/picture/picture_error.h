@@ -19,11 +19,14 @@ enum class PictureError {
   NeedsTooMuchMemory,  // the decoder's memory would pass its bound
   Jpeg12Bit,           // 12-bit JPEG samples
   JpegProcess,         // lossless or hierarchical JPEG
-  BlpVersion,          // BLP0 or BLP2: only BLP1 is read
+  BlpVersion,          // BLP0: only BLP1 and BLP2 are read
   BlpSides,            // a BLP side outside 1..blp::kMaxDimension
   TgaColourMapStart,   // a TGA colour map whose first entry index is not 0
   EncodeFailed,        // the PNG writer failed
   NoPicture,           // nothing to read: a pasted picture that is empty
+  DdsFormat,           // a DDS pixel format not read (BC4-BC7, 16-bit, float, ...)
+  NotTexture,          // a texture call on a file that is neither BLP nor DDS
+  NoSuchLevel,         // a mip level the texture does not hold
 };
 
 // A short English reason, e.g. "truncated data", for the library's tests, fuzz

@@ -9,6 +9,7 @@
 
 #include "bitmap/bitmap.h"
 #include "picture/picture.h"
+#include "picture/texture.h"
 
 namespace kelvaro::picture {
 
@@ -17,6 +18,12 @@ extern const Reader kJpegReader;
 extern const Reader kPngReader;
 extern const Reader kBlpReader;
 extern const Reader kTgaReader;
+extern const Reader kDdsReader;
+
+// The texture calls of texture.h for BLP files (blp_reader.cpp): the source
+// from its start.
+Result<TextureDescription, PictureError> describeBlpTexture(ByteSource& source);
+Result<bitmap::Pixels, PictureError> readBlpLevel(ByteSource& source, int level);
 
 inline std::uint32_t littleEndian16(std::span<const std::uint8_t> b, std::size_t at) {
   return std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8;

@@ -6,7 +6,7 @@ namespace kelvaro::picture {
 namespace {
 
 // Signatures first; TGA, which has none, only when every signature failed.
-const std::array kReaders{kBmpReader, kJpegReader, kPngReader, kBlpReader, kTgaReader};
+const std::array kReaders{kBmpReader, kJpegReader, kPngReader, kBlpReader, kDdsReader, kTgaReader};
 
 template <class Work>
 auto withReader(ByteSource& source, Work&& work) -> decltype(work(kPngReader)) {

@@ -94,7 +94,8 @@ TEST(DecodeBlp, RejectsMalformedFilesWithTheirReason) {
   };
   const Case cases[] = {
       {"empty", &jpeg, SIZE_MAX, 0, BlpError::NotBlp},
-      {"BLP2", &jpeg, layout::kMagic, 0x32504C42, BlpError::NotBlp},
+      {"BLP0", &jpeg, layout::kMagic, 0x30504C42, BlpError::NotBlp},
+      {"paletted alpha bits 0x103", &pal, layout::kAlphaBits, 0x103, BlpError::BadHeader},
       {"short header", &jpeg, SIZE_MAX, 100, BlpError::Truncated},
       {"no jpeg header size", &jpeg, SIZE_MAX, 158, BlpError::Truncated},
       {"width 0", &jpeg, layout::kWidth, 0, BlpError::BadDimensions},

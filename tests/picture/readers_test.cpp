@@ -22,6 +22,7 @@ TEST(Readers, TheTableTellsFormatsFromTheirFirstBytes) {
       {{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, "PNG"},
       {{'B', 'L', 'P', '1'}, "BLP"},
       {{'B', 'L', 'P', '2'}, "BLP"},
+      {{'D', 'D', 'S', ' ', 124}, "DDS"},
       {tga, "TGA"},
   };
   for (const auto& [head, format] : cases) {
@@ -37,7 +38,7 @@ TEST(Readers, TheTableTellsFormatsFromTheirFirstBytes) {
     EXPECT_FALSE(reader.extensions.empty()) << reader.format;
     formats.insert(reader.format);
   }
-  EXPECT_EQ(formats, (std::set<std::string_view>{"BMP", "JPEG", "PNG", "TGA", "BLP"}));
+  EXPECT_EQ(formats, (std::set<std::string_view>{"BMP", "JPEG", "PNG", "TGA", "BLP", "DDS"}));
   EXPECT_EQ(readers().back().format, "TGA");  // no signature: tried last
 }
 

@@ -259,7 +259,7 @@ TEST(BlpReader, RefusesWhatItCannotRead) {
   const std::size_t shared = layout::readU32(garbled, layout::kJpegHeaderSize);
   std::fill_n(garbled.begin() + std::ptrdiff_t(layout::kJpegHeader + shared), 40, 'x');
   const std::pair<Bytes, PictureError> cases[] = {
-      {blp2, PictureError::BlpVersion},
+      {blp2, PictureError::BadHeader},  // BLP2 of encoding 0: none such
       {blp0, PictureError::BlpVersion},
       {large, PictureError::BlpSides},
       {Bytes(paletted.begin(), paletted.end() - 7), PictureError::Truncated},
