@@ -111,7 +111,8 @@ TEST(IconBuilder, ShrunkFrameShowsTheWholePictureIn55) {
   const bitmap::BitmapBytes random = testing::randomPicture(64, 64, 3);
   const bitmap::Pixels shrunk = bitmap::resample(*bitmap::fromBitmapBytes(random), 55, 55);
   const bitmap::BitmapBytes shrunkBytes = bitmap::toBitmapBytes(shrunk);
-  const bitmap::BitmapBytes& infocard = iconIn(allIcons(random), 7);
+  const std::vector<Icon> randomIcons = allIcons(random);
+  const bitmap::BitmapBytes& infocard = iconIn(randomIcons, 7);
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) {
       const Pixel expected = !isFrameOpening(ArtId::Infocard, x, y)
