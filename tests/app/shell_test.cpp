@@ -322,8 +322,9 @@ class ShellTest : public QObject {
       bool sawModal = false;
       QTimer::singleShot(0, [&] {
         auto* help = shell.helpWindow();
+        // The help picture, 400 by 300, with the shortcut list below it.
         sawModal = help != nullptr && QApplication::activeModalWidget() == help &&
-                   help->size() == QSize(400, 300);
+                   help->width() == 400 && help->height() > 300;
         // The main window takes no input meanwhile: its close button does nothing.
         // Through the window system, where modality applies.
         QTest::mouseClick(shell.mainWindow().windowHandle(), Qt::LeftButton, {},
