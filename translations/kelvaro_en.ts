@@ -273,6 +273,130 @@ build icons</translation>
         <source>图标尚未生成，生成后这里显示BLP文件的大小</source>
         <translation>No icons built yet: once built, this shows the BLP files&apos; size</translation>
     </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>复制工作图片</source>
+        <translation>Copy the working picture</translation>
+    </message>
+    <message>
+        <source>粘贴图片</source>
+        <translation>Paste a picture</translation>
+    </message>
+    <message>
+        <source>导入图片（模式B）...</source>
+        <translation>Import a picture (Mode B)...</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>最近导入的图片</source>
+        <translation>Recent pictures</translation>
+    </message>
+    <message>
+        <source>（还没有导入过图片）</source>
+        <translation>(no picture imported yet)</translation>
+    </message>
+    <message>
+        <source>%1（模式A 背景）</source>
+        <translation>%1 (Mode A background)</translation>
+    </message>
+    <message>
+        <source>%1（模式A 叠加）</source>
+        <translation>%1 (Mode A overlay)</translation>
+    </message>
+    <message>
+        <source>%1（模式B）</source>
+        <translation>%1 (Mode B)</translation>
+    </message>
+    <message>
+        <source>快捷键</source>
+        <translation>Keyboard shortcuts</translation>
+    </message>
+    <message>
+        <source>放大查看预览图标（在预览上双击或按回车）</source>
+        <translation>Enlarge a preview icon (double-click it, or Enter)</translation>
+    </message>
+    <message>
+        <source>图标放大查看</source>
+        <translation>Enlarged icon</translation>
+    </message>
+    <message>
+        <source>种类：%1</source>
+        <translation>Kind: %1</translation>
+    </message>
+    <message>
+        <source>文件：%1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>游戏中的路径：%1</source>
+        <translation>Path in the game: %1</translation>
+    </message>
+    <message>
+        <source>放大倍数：</source>
+        <translation>Zoom:</translation>
+    </message>
+    <message>
+        <source>复制图片</source>
+        <translation>Copy image</translation>
+    </message>
+    <message>
+        <source>复制游戏路径</source>
+        <translation>Copy game path</translation>
+    </message>
+    <message>
+        <source>保存为PNG...</source>
+        <translation>Save as PNG...</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>放大查看：放大</source>
+        <translation>Enlarged view: zoom in</translation>
+    </message>
+    <message>
+        <source>放大查看：缩小</source>
+        <translation>Enlarged view: zoom out</translation>
+    </message>
+    <message>
+        <source>放大查看：复制图片</source>
+        <translation>Enlarged view: copy image</translation>
+    </message>
+    <message>
+        <source>放大查看：复制游戏路径</source>
+        <translation>Enlarged view: copy game path</translation>
+    </message>
+    <message>
+        <source>放大查看：保存为PNG</source>
+        <translation>Enlarged view: save as PNG</translation>
+    </message>
+    <message>
+        <source>放大查看：关闭</source>
+        <translation>Enlarged view: close</translation>
+    </message>
+    <message>
+        <source> 保存图标 </source>
+        <translation> Save the icon </translation>
+    </message>
+    <message>
+        <source>PNG图片 (*.png)|*.png</source>
+        <translation>PNG pictures (*.png)|*.png</translation>
+    </message>
+    <message>
+        <source>未能保存 %1：%2</source>
+        <translation>Could not save %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>

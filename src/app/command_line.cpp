@@ -102,6 +102,11 @@ manual::CommandLine appCommandLine() {
         "reset, levels and the adjustments gray, brighter, darker, invert, mirror, flip, "
         "rotate, blur and sharpen, separated by commas.",
         "STEPS"},
+       {kShowOption,
+        "Once the window has painted, open WHAT over it: help, menu (the title strip's menu) "
+        "or a preview name such as BTN (that icon's enlarged view, after --press ...,build); "
+        "--screenshot then saves it instead of the window.",
+        "WHAT"},
        {kLanguageOption,
         "Speak LANG: zh (Chinese, the default) or en (English), whatever KELVARO_LANG or the "
         "language chosen in the window say.",

@@ -17,6 +17,7 @@ inline constexpr const char* kScreenshotOption = "screenshot";
 inline constexpr const char* kExitAfterFirstPaintOption = "exit-after-first-paint";
 inline constexpr const char* kLanguageOption = "lang";
 inline constexpr const char* kPressOption = "press";
+inline constexpr const char* kShowOption = "show";
 // The language when --lang does not name one; stronger than the choice made
 // in the window.
 inline constexpr const char* kLanguageVariable = "KELVARO_LANG";

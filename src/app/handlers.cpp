@@ -6,6 +6,7 @@
 #include "compose/adjust.h"
 #include "compose/composite.h"
 #include "compose/import.h"
+#include "compose/undo.h"
 #include "export/export_job.h"
 #include "variants/previews.h"
 
@@ -26,9 +27,14 @@ std::optional<compose::ImportTarget> importTarget(runtime::Handler handler) {
   }
 }
 
-}  // namespace
+// The handlers that change the working picture, which undo can take back.
+bool changesPictures(runtime::Handler handler) {
+  using H = runtime::Handler;
+  return importTarget(handler).has_value() || handler == H::ComposePreliminary ||
+         handler == H::ResetWorking || handler == H::Adjust;
+}
 
-void runHandler(runtime::Action action, runtime::Runtime& rt) {
+void runOneHandler(runtime::Action action, runtime::Runtime& rt) {
   using H = runtime::Handler;
   switch (action.handler) {
     case H::None:
@@ -81,13 +87,23 @@ void runHandler(runtime::Action action, runtime::Runtime& rt) {
   }
 }
 
+}  // namespace
+
+void runHandler(runtime::Action action, runtime::Runtime& rt) {
+  if (changesPictures(action.handler)) {
+    compose::recordingPictures(rt, [&] { runOneHandler(action, rt); });
+  } else {
+    runOneHandler(action, rt);
+  }
+}
+
 bool takesDrops(runtime::Action action) {
   return importTarget(action.handler).has_value();
 }
 
 void runDrop(runtime::Action action, runtime::Runtime& rt, const QString& path) {
   if (auto target = importTarget(action.handler)) {
-    compose::importPath(rt, *target, path);
+    compose::recordingPictures(rt, [&] { compose::importPath(rt, *target, path); });
     variants::clearPreviews(rt);
   }
 }

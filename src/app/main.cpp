@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/qt_texts.h"
 #include "app/shell.h"
+#include "app/show_option.h"
 #include "app/widgets.h"
 #include "compose/import.h"
 #include "runtime/fonts.h"
@@ -69,13 +70,19 @@ int main(int argc, char* argv[]) {
   }
   if (parser.isSet(screenshot)) {
     const QString file = parser.value(screenshot);
-    QObject::connect(&shell.mainWindow(), &kelvaro::app::MainWindow::firstPaint, &app,
-                     [&shell, file] {
-                       QTimer::singleShot(0, qApp, [&shell, file] {
-                         const bool saved = shell.mainWindow().grab().save(file, "PNG");
-                         QCoreApplication::exit(saved ? 0 : 1);
-                       });
-                     });
+    QObject::connect(
+        &shell.mainWindow(), &kelvaro::app::MainWindow::firstPaint, &app, [&shell, &parser, file] {
+          QWidget* shown = &shell.mainWindow();
+          if (parser.isSet(kelvaro::app::kShowOption)) {
+            shown = kelvaro::app::showForScreenshot(shell, parser.value(kelvaro::app::kShowOption));
+          }
+          // Shown windows paint after one more turn of the loop.
+          const int wait = shown == &shell.mainWindow() ? 0 : 200;
+          QTimer::singleShot(wait, qApp, [shown, file] {
+            const bool saved = shown != nullptr && shown->grab().save(file, "PNG");
+            QCoreApplication::exit(saved ? 0 : 1);
+          });
+        });
   }
   std::vector<kelvaro::runtime::ControlId> steps;
   if (parser.isSet(kelvaro::app::kPressOption)) {

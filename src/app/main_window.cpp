@@ -20,9 +20,13 @@
 #include <algorithm>
 
 #include "app/handlers.h"
+#include "app/icon_view.h"
 #include "app/lifecycle.h"
+#include "app/picture_clipboard.h"
+#include "app/recent_menu.h"
 #include "app/widgets.h"
 #include "compose/import.h"
+#include "compose/undo.h"
 #include "export/output_layout.h"
 #include "system/interrupts.h"
 #include "system/language.h"
@@ -97,12 +101,12 @@ MainWindow::MainWindow(runtime::Runtime& rt)
   setFixedSize(runtime::kWindowWidth, runtime::kFullHeight);
   buildControls(false);
 
+  buildCommands();
   buildTitleMenu();
   measureSizes();
   connect(&rt_.board(), &runtime::Board::changed, this, &MainWindow::showBoardValue);
   connect(&rt_.board(), &runtime::Board::windowChanged, this, &MainWindow::followWindowState);
-  auto* paste = new QShortcut(QKeySequence::Paste, this);
-  connect(paste, &QShortcut::activated, this, &MainWindow::pasteFromClipboard);
+  openIconViewsFromPreviews(rt_, [this](ControlId id) { return control(id); }, this);
 
   // The created handler: compact height, flags cleared.
   onMainWindowCreated(rt_);
@@ -310,11 +314,54 @@ void MainWindow::followWindowState() {
 void MainWindow::pasteFromClipboard() {
   const QMimeData* data = QApplication::clipboard()->mimeData();
   if (data == nullptr) return;
-  if (data->hasImage()) {
-    compose::importPastedImage(rt_, qvariant_cast<QImage>(data->imageData()));
-    variants::clearPreviews(rt_);
-  } else if (data->hasUrls() && data->urls().size() == 1 && data->urls().front().isLocalFile()) {
-    compose::importPath(rt_, compose::ImportTarget::Single, data->urls().front().toLocalFile());
+  compose::recordingPictures(rt_, [&] {
+    if (data->hasImage()) {
+      compose::importPastedImage(rt_, qvariant_cast<QImage>(data->imageData()));
+      variants::clearPreviews(rt_);
+    } else if (data->hasUrls() && data->urls().size() == 1 && data->urls().front().isLocalFile()) {
+      compose::importPath(rt_, compose::ImportTarget::Single, data->urls().front().toLocalFile());
+    }
+  });
+}
+
+void MainWindow::copyWorkingPicture() {
+  copyPicture(rt_.board().picture(controls::kWorkingCanvas));
+}
+
+void MainWindow::buildCommands() {
+  for (const Shortcut& row : shortcuts()) {
+    if (row.place != ShortcutPlace::MainWindow) continue;
+    auto* command = new QAction(runtime::translated(row.text), this);
+    command->setShortcuts(keysOf(row));
+    command->setShortcutVisibleInContextMenu(true);
+    connect(command, &QAction::triggered, this, [this, which = row.command] { runCommand(which); });
+    addAction(command);
+    commands_.push_back(command);
+  }
+}
+
+void MainWindow::runCommand(Command command) {
+  switch (command) {
+    case Command::Undo:
+      compose::undoPictureChange(rt_);
+      break;
+    case Command::Redo:
+      compose::redoPictureChange(rt_);
+      break;
+    case Command::CopyPicture:
+      copyWorkingPicture();
+      break;
+    case Command::PastePicture:
+      pasteFromClipboard();
+      break;
+    case Command::OpenPicture:
+      run(runtime::Action(runtime::Handler::ImportSingle));
+      break;
+    case Command::Help:
+      run(runtime::Action(runtime::Handler::Help));
+      break;
+    default:
+      break;  // the enlarged view's and the previews' own keys
   }
 }
 
@@ -341,6 +388,12 @@ void MainWindow::run(runtime::Action action) {
 // language; both choices are remembered for the next start.
 void MainWindow::buildTitleMenu() {
   titleMenu_ = new QMenu(this);
+  for (QAction* command : commands_) titleMenu_->addAction(command);
+  titleMenu_->addSeparator();
+  recentMenu_ = titleMenu_->addMenu(runtime::translated(texts::kRecentMenu));
+  connect(recentMenu_, &QMenu::aboutToShow, this,
+          [this] { fillRecentMenu(recentMenu_, rt_, [this] { measureSizes(); }); });
+  titleMenu_->addSeparator();
   gameLayoutItem_ = titleMenu_->addAction(runtime::translated(texts::kGameLayoutItem));
   gameLayoutItem_->setCheckable(true);
   connect(gameLayoutItem_, &QAction::toggled, this, [this](bool game) {

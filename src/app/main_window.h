@@ -12,7 +12,9 @@
 #include <QPoint>
 #include <QWidget>
 #include <array>
+#include <vector>
 
+#include "app/shortcuts.h"
 #include "app/widgets.h"
 #include "export/preview_sizes.h"
 #include "runtime/runtime.h"
@@ -66,6 +68,11 @@ class MainWindow : public QWidget {
   void pasteFromClipboard();
   void run(runtime::Action action);
   void buildTitleMenu();
+  // The keyboard's commands, made from the shortcut table; the title strip's
+  // menu shows them with their keys.
+  void buildCommands();
+  void runCommand(Command command);
+  void copyWorkingPicture();
   void measureSizes();
   void showSizeTips();
 
@@ -73,6 +80,8 @@ class MainWindow : public QWidget {
   AssetDecode background_;
   std::array<QWidget*, runtime::kControlCount> controls_{};  // by table row
   QMenu* titleMenu_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  std::vector<QAction*> commands_;  // in the shortcut table's order
   QAction* gameLayoutItem_ = nullptr;
   QActionGroup* languageItems_ = nullptr;
   exporting::PreviewSizes sizes_;  // of the last build at the quality box's quality

@@ -15,7 +15,7 @@ std::optional<QString> QtDialogs::run(const runtime::DialogRequest& request) {
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   // The export never writes at the chosen path, so there is nothing to confirm.
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, request.save);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, request.save && !request.confirmOverwrite);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   if (!request.filter.isEmpty()) dialog.setNameFilter(request.filter);
   if (!request.initialName.isEmpty()) dialog.selectFile(request.initialName);

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "compose/recent_pictures.h"
+#include "export/export_job.h"
 #include "export/output_layout.h"
 #include "system/interrupts.h"
 
@@ -23,6 +25,8 @@ Shell::Shell(runtime::Dialogs* dialogs, runtime::MessageBoxes* messages, runtime
   services.settings = settings;
   runtime_ = std::make_unique<runtime::Runtime>(board_, services);
   exporting::restoreOutputLayout(*runtime_);
+  exporting::restoreExportFolder(*runtime_);
+  compose::restoreImportFolder(*runtime_);
   main_ = std::make_unique<MainWindow>(*runtime_);
   qtDialogs_.setParentWidget(main_.get());
   qtMessages_.setParentWidget(main_.get());

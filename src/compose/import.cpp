@@ -7,6 +7,7 @@
 
 #include "icons/compose.h"
 #include "icons/recipe.h"
+#include "compose/recent_pictures.h"
 #include "runtime/bmp_codec.h"
 #include "system/language.h"
 #include "system/texts.h"
@@ -81,10 +82,14 @@ bool putOnTarget(runtime::Runtime& rt, const ImportRow& row,
 
 // Loads a file onto the target canvas as the pipeline reads it (its 64 by 64
 // source picture), and remembers its folder, where the save dialog will open.
-bool importFileOnto(runtime::Runtime& rt, const ImportRow& row, const QString& path) {
+// An imported file joins the recent list, however it came.
+bool importFileOnto(runtime::Runtime& rt, ImportTarget target, const QString& path) {
+  const ImportRow& row = rowFor(target);
   const QFileInfo info(path);
   if (info.absoluteDir().exists()) rt.state().lastImportFolder = info.absolutePath();
-  return putOnTarget(rt, row, icons::readSourcePicture(runtime::toPath(path)), path);
+  if (!putOnTarget(rt, row, icons::readSourcePicture(runtime::toPath(path)), path)) return false;
+  rememberImport(rt, path, target);
+  return true;
 }
 
 // The button handler: mode, dialog, then the chosen file. A cancelled dialog
@@ -93,7 +98,7 @@ void importWithDialog(runtime::Runtime& rt, ImportTarget target) {
   const ImportRow& row = rowFor(target);
   chooseMode(rt, row);
   if (rt.showOpenDialog(row.dialog) != 1) return;
-  importFileOnto(rt, row, rt.board().fileName(row.dialog));
+  importFileOnto(rt, target, rt.board().fileName(row.dialog));
 }
 
 }  // namespace
@@ -111,7 +116,7 @@ void importSingle(runtime::Runtime& rt) {
 bool importPath(runtime::Runtime& rt, ImportTarget target, const QString& path) {
   const ImportRow& row = rowFor(target);
   chooseMode(rt, row);
-  return importFileOnto(rt, row, QDir::fromNativeSeparators(path));
+  return importFileOnto(rt, target, QDir::fromNativeSeparators(path));
 }
 
 bool importPastedImage(runtime::Runtime& rt, const QImage& image) {

@@ -63,8 +63,10 @@ Result<std::int32_t, ExportError> qualityFromBox(runtime::Runtime& rt);
 // Cuts the save dialog's confirmed path at its last '/' into saveDirectory
 // (with the '/') and baseName (as typed, extension included) and shows both,
 // in native separators, in the path box and the name box. A path without '/' leaves
-// everything as it was.
+// everything as it was. The folder is remembered for the next run.
 void splitSavePath(runtime::Runtime& rt);
+// At start: the save dialog opens in the folder of the last run's export.
+void restoreExportFolder(runtime::Runtime& rt);
 
 using output::folderTimeText;
 using output::kMaxNameLength;

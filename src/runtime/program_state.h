@@ -10,6 +10,7 @@
 #include "icons/icon_builder.h"
 #include "output/folder.h"
 #include "output/layout.h"
+#include "runtime/picture_history.h"
 
 namespace kelvaro::runtime {
 
@@ -37,7 +38,8 @@ struct ProgramState {
   std::int32_t auxAreaOpen = 0;
   std::array<std::int32_t, kLevelFlags> levelFlags{};  // flag k at index k - 1
   ExportState exportState;
-  QString lastImportFolder;    // where the save dialog opens
+  QString lastImportFolder;    // where the open dialogs open, kept between runs
+  QString lastExportFolder;    // where the save dialog opens before this run exports
   bool previewsBuilt = false;  // the build button has run since start-up
   // The gradient the mask canvas shows, 1..8; 0 while none was chosen.
   int gradientDirection = 0;
@@ -49,6 +51,8 @@ struct ProgramState {
   // The largest BLP file the export may write, in bytes; none: no limit. The
   // command line sets it from --max-size.
   std::optional<std::int64_t> maxFileBytes;
+  // The working and preliminary pictures before each change, for undo.
+  PictureHistory pictureHistory;
 };
 
 }  // namespace kelvaro::runtime

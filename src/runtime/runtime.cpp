@@ -80,7 +80,10 @@ void Runtime::openLink(ControlId hyperlinkBox) {
 QString Runtime::startFolder(bool save) const {
   const QString exportFolder = state_.exportState.saveDirectory;
   if (save && !exportFolder.isEmpty() && QFileInfo(exportFolder).isDir()) return exportFolder;
-  if (!state_.lastImportFolder.isEmpty()) return state_.lastImportFolder;
+  const QString remembered = state_.lastExportFolder;
+  if (save && !remembered.isEmpty() && QFileInfo(remembered).isDir()) return remembered;
+  const QString importFolder = state_.lastImportFolder;
+  if (!importFolder.isEmpty() && QFileInfo(importFolder).isDir()) return importFolder;
   return QDir::homePath();
 }
 

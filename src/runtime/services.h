@@ -20,6 +20,9 @@ struct DialogRequest {
   QString filter;       // Qt form: "Description (*.a *.b);;..." or empty
   QString initialName;  // file name proposed
   QString directory;    // folder the dialog opens in
+  // A save dialog asks before an existing file is chosen: for callers that
+  // write at the chosen path itself.
+  bool confirmOverwrite = false;
 };
 
 class Dialogs {

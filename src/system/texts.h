@@ -97,4 +97,39 @@ inline constexpr const char* kExportFolderMissing =
     QT_TRANSLATE_NOOP("Messages", "输出文件夹未能创建");
 inline constexpr const char* kExportFailureLine = QT_TRANSLATE_NOOP("Messages", "%1：%2");
 
+
+// The comforts of a picture tool: undo and redo, copy, the recent pictures,
+// the enlarged view of an icon and the list of keyboard shortcuts.
+inline constexpr const char* kUndoItem = QT_TRANSLATE_NOOP("Kelvaro", "撤销");
+inline constexpr const char* kRedoItem = QT_TRANSLATE_NOOP("Kelvaro", "重做");
+inline constexpr const char* kCopyItem = QT_TRANSLATE_NOOP("Kelvaro", "复制工作图片");
+inline constexpr const char* kPasteItem = QT_TRANSLATE_NOOP("Kelvaro", "粘贴图片");
+inline constexpr const char* kOpenItem = QT_TRANSLATE_NOOP("Kelvaro", "导入图片（模式B）...");
+inline constexpr const char* kHelpItem = QT_TRANSLATE_NOOP("Kelvaro", "帮助");
+inline constexpr const char* kRecentMenu = QT_TRANSLATE_NOOP("Kelvaro", "最近导入的图片");
+inline constexpr const char* kRecentNone = QT_TRANSLATE_NOOP("Kelvaro", "（还没有导入过图片）");
+inline constexpr const char* kRecentBackground = QT_TRANSLATE_NOOP("Kelvaro", "%1（模式A 背景）");
+inline constexpr const char* kRecentOverlay = QT_TRANSLATE_NOOP("Kelvaro", "%1（模式A 叠加）");
+inline constexpr const char* kRecentSingle = QT_TRANSLATE_NOOP("Kelvaro", "%1（模式B）");
+inline constexpr const char* kShortcutsTitle = QT_TRANSLATE_NOOP("Kelvaro", "快捷键");
+inline constexpr const char* kViewIconShortcut = QT_TRANSLATE_NOOP("Kelvaro", "放大查看预览图标（在预览上双击或按回车）");
+inline constexpr const char* kIconViewCaption = QT_TRANSLATE_NOOP("Kelvaro", "图标放大查看");
+inline constexpr const char* kIconViewKind = QT_TRANSLATE_NOOP("Kelvaro", "种类：%1");
+inline constexpr const char* kIconViewFile = QT_TRANSLATE_NOOP("Kelvaro", "文件：%1");
+inline constexpr const char* kIconViewGamePath = QT_TRANSLATE_NOOP("Kelvaro", "游戏中的路径：%1");
+inline constexpr const char* kIconViewZoom = QT_TRANSLATE_NOOP("Kelvaro", "放大倍数：");
+inline constexpr const char* kCopyIconImage = QT_TRANSLATE_NOOP("Kelvaro", "复制图片");
+inline constexpr const char* kCopyGamePath = QT_TRANSLATE_NOOP("Kelvaro", "复制游戏路径");
+inline constexpr const char* kSaveIconPng = QT_TRANSLATE_NOOP("Kelvaro", "保存为PNG...");
+inline constexpr const char* kCloseIconView = QT_TRANSLATE_NOOP("Kelvaro", "关闭");
+inline constexpr const char* kZoomInShortcut = QT_TRANSLATE_NOOP("Kelvaro", "放大查看：放大");
+inline constexpr const char* kZoomOutShortcut = QT_TRANSLATE_NOOP("Kelvaro", "放大查看：缩小");
+inline constexpr const char* kCopyIconShortcut = QT_TRANSLATE_NOOP("Kelvaro", "放大查看：复制图片");
+inline constexpr const char* kCopyPathShortcut = QT_TRANSLATE_NOOP("Kelvaro", "放大查看：复制游戏路径");
+inline constexpr const char* kSaveIconShortcut = QT_TRANSLATE_NOOP("Kelvaro", "放大查看：保存为PNG");
+inline constexpr const char* kCloseViewShortcut = QT_TRANSLATE_NOOP("Kelvaro", "放大查看：关闭");
+inline constexpr const char* kSaveIconTitle = QT_TRANSLATE_NOOP("Kelvaro", " 保存图标 ");
+inline constexpr const char* kPngFilter = QT_TRANSLATE_NOOP("Kelvaro", "PNG图片 (*.png)|*.png");
+inline constexpr const char* kSaveIconFailed = QT_TRANSLATE_NOOP("Kelvaro", "未能保存 %1：%2");
+
 }  // namespace kelvaro::texts

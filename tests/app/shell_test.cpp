@@ -1,39 +1,38 @@
 // The shell: lifecycle handlers, the window built from the control table and
 // the help window.
+#include "app/shell.h"
+
 #include <QApplication>
-#include <QClipboard>
-#include <QDir>
-#include <QMimeData>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QCheckBox>
-#include <QFontMetrics>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
 #include <csignal>
 
 #include "app/qt_texts.h"
-#include "app/shell.h"
 #include "compose/import.h"
-#include "icons/compose.h"
-#include "system/error_texts.h"
-#include "variants/catalogue.h"
 #include "export/preview_sizes.h"
+#include "icons/compose.h"
 #include "runtime/fonts.h"
+#include "runtime/offscreen.h"
+#include "system/error_texts.h"
 #include "system/interrupts.h"
 #include "system/language.h"
-#include "runtime/offscreen.h"
 #include "system/texts.h"
+#include "variants/catalogue.h"
 
 using namespace kelvaro;
 
@@ -101,12 +100,14 @@ class ShellTest : public QObject {
     QVERIFY(shell.mainWindow().windowFlags() & Qt::FramelessWindowHint);
     for (runtime::ControlId id : runtime::kAllControls) {
       const runtime::ControlEntry& row = id.entry();
-      const bool dialog = row.kind == runtime::ControlKind::OpenDialog || row.kind == runtime::ControlKind::SaveDialog;
+      const bool dialog = row.kind == runtime::ControlKind::OpenDialog ||
+                          row.kind == runtime::ControlKind::SaveDialog;
       QVERIFY2(dialog || shell.mainWindow().control(id), row.name.data());
     }
     auto& window = shell.mainWindow();
-    for (runtime::ControlId box : {controls::kBtnCheck, controls::kPasbtnCheck, controls::kBtnOnCheck,
-                                   controls::kDisCheck, controls::kInfocardCheck, controls::kTypeCheck}) {
+    for (runtime::ControlId box :
+         {controls::kBtnCheck, controls::kPasbtnCheck, controls::kBtnOnCheck, controls::kDisCheck,
+          controls::kInfocardCheck, controls::kTypeCheck}) {
       QVERIFY(qobject_cast<QCheckBox*>(window.control(box))->isChecked());
     }
     for (runtime::ControlId radio : {controls::kModeARadio, controls::kModeBRadio}) {
@@ -117,14 +118,17 @@ class ShellTest : public QObject {
     QCOMPARE(combo->count(), 8);
     QCOMPARE(combo->currentIndex(), -1);
     QCOMPARE(combo->itemText(7), QString("从左下到右上渐变"));
-    QCOMPARE(window.control(controls::kGradientCombo)->geometry(), QRect(91, 186, 148, 20));  // inside the Mode A action group
+    QCOMPARE(window.control(controls::kGradientCombo)->geometry(),
+             QRect(91, 186, 148, 20));  // inside the Mode A action group
     auto* quality = qobject_cast<QSpinBox*>(window.control(controls::kQualityBox));
     QCOMPARE(quality->value(), 85);
     QCOMPARE(quality->maximum(), 100);
     QVERIFY(quality->findChild<QLineEdit*>()->isReadOnly());
     QVERIFY(!window.control(controls::kPathBox)->isVisibleTo(&window));
-    QCOMPARE(qobject_cast<QLineEdit*>(window.control(controls::kStatusBox))->text(), QString("当前无任何模式执行"));
-    QCOMPARE(qobject_cast<QGroupBox*>(window.control(controls::kModeBGroup))->title(), QString("  模式B [单图象加工] "));
+    QCOMPARE(qobject_cast<QLineEdit*>(window.control(controls::kStatusBox))->text(),
+             QString("当前无任何模式执行"));
+    QCOMPARE(qobject_cast<QGroupBox*>(window.control(controls::kModeBGroup))->title(),
+             QString("  模式B [单图象加工] "));
   }
 
   // Every label and group title shows its whole text inside its own place,
@@ -160,18 +164,21 @@ class ShellTest : public QObject {
     red.fill(Qt::red);
     QVERIFY(red.save(dir.filePath("猫 照片.png")));
     QProcess program;
-    program.start(KELVARO_APP_PATH, {"--screenshot", dir.filePath("shot.png"), dir.filePath("猫 照片.png")});
+    program.start(KELVARO_APP_PATH,
+                  {"--screenshot", dir.filePath("shot.png"), dir.filePath("猫 照片.png")});
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitCode(), 0);
     const QImage shot(dir.filePath("shot.png"));
     const QPoint single = runtime::windowPlace(controls::kSingleCanvas).center();
     QCOMPARE(shot.pixelColor(single), QColor(Qt::red));
-    QCOMPARE(shot.pixelColor(runtime::windowPlace(controls::kBackgroundCanvas).center()), QColor(128, 128, 128));
+    QCOMPARE(shot.pixelColor(runtime::windowPlace(controls::kBackgroundCanvas).center()),
+             QColor(128, 128, 128));
 
     program.start(KELVARO_APP_PATH, {"--version"});
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(QString(program.readAllStandardOutput()).trimmed(), QString("kelvaro " KELVARO_VERSION));
+    QCOMPARE(QString(program.readAllStandardOutput()).trimmed(),
+             QString("kelvaro " KELVARO_VERSION));
   }
 
   // A right click on the title strip, and only there, opens the window's
@@ -193,8 +200,8 @@ class ShellTest : public QObject {
       QVERIFY(!menu->isVisible());
       QTest::mouseClick(shell.mainWindow().windowHandle(), Qt::RightButton, {}, QPoint(300, 10));
       QVERIFY(menu->isVisible());
-      QCOMPARE(menu->actions().size(), 2);  // the layout, then the language
-      QAction* item = menu->actions().front();
+      // The menu ends with the layout, then the language.
+      QAction* item = menu->actions().at(menu->actions().size() - 2);
       QCOMPARE(item->text(), QString("按游戏目录结构导出 (ReplaceableTextures)"));
       QCOMPARE(item->isChecked(), !game);
       item->trigger();
@@ -333,12 +340,16 @@ class ShellTest : public QObject {
       bool sawModal = false;
       QTimer::singleShot(0, [&] {
         auto* help = shell.helpWindow();
-        sawModal = help != nullptr && QApplication::activeModalWidget() == help && help->size() == QSize(400, 300);
+        // The help picture, 400 by 300, with the shortcut list below it.
+        sawModal = help != nullptr && QApplication::activeModalWidget() == help &&
+                   help->width() == 400 && help->height() > 300;
         // The main window takes no input meanwhile: its close button does nothing.
         // Through the window system, where modality applies.
         QTest::mouseClick(shell.mainWindow().windowHandle(), Qt::LeftButton, {},
                           shell.mainWindow().control(controls::kCloseButton)->geometry().center());
-        QTest::mouseClick(help->findChild<QAbstractButton*>(runtime::toQString(controls::kCloseButton.layoutName())), Qt::LeftButton);
+        QTest::mouseClick(help->findChild<QAbstractButton*>(
+                              runtime::toQString(controls::kCloseButton.layoutName())),
+                          Qt::LeftButton);
       });
       shell.mainWindow().click(controls::kHelpButton);  // returns when the help window closes
       QVERIFY(sawModal);
