@@ -238,8 +238,12 @@ build icons</translation>
         <translation>Hide levels</translation>
     </message>
     <message>
-        <source>所有支持的图象类型|*.bmp;*.jpg;*.png;*.blp;*.tga|BMP图象(*.bmp)|*.bmp|JPG图象(*.jpg)|*.jpg|PNG图象(*.png)|*.png</source>
-        <translation>All supported pictures|*.bmp;*.jpg;*.png;*.blp;*.tga|BMP pictures|*.bmp|JPG pictures|*.jpg|PNG pictures|*.png</translation>
+        <source>所有支持的图象类型</source>
+        <translation>All supported pictures</translation>
+    </message>
+    <message>
+        <source>%1 图象</source>
+        <translation>%1 pictures</translation>
     </message>
     <message>
         <source> 帮 助</source>
@@ -445,6 +449,10 @@ Import a background and an overlay (Mode A) or one picture (Mode B) first.</tran
         <translation>the texture has no such mip level</translation>
     </message>
     <message>
+        <source>DDS 纹理：游戏只读取 BLP1 格式的图标</source>
+        <translation>DDS texture: the game reads icons only from BLP1 files</translation>
+    </message>
+    <message>
         <source>无法创建输出文件夹 %1：%2</source>
         <translation>cannot create the output folder &apos;%1&apos;: %2</translation>
     </message>
@@ -545,8 +553,8 @@ Import a background and an overlay (Mode A) or one picture (Mode B) first.</tran
         <translation>the file ends inside its header</translation>
     </message>
     <message>
-        <source>BLP%1：此处只读取 BLP1</source>
-        <translation>BLP%1: only BLP1 is read here</translation>
+        <source>BLP%1：游戏只读取 BLP1 格式的图标</source>
+        <translation>BLP%1: the game reads icons only from BLP1 files</translation>
     </message>
     <message>
         <source>此内容不允许 %1 位 alpha</source>

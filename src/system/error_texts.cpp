@@ -115,7 +115,7 @@ constexpr Row<blp::BlpError> kBlpWords[] = {
 
 constexpr Row<blp::BlpFault> kBlpFaultWords[] = {
   {blp::BlpFault::ShortHeader,         QT_TRANSLATE_NOOP("Messages", "文件在文件头内就已结束")},
-  {blp::BlpFault::OtherVersion,        QT_TRANSLATE_NOOP("Messages", "BLP%1：此处只读取 BLP1")},
+  {blp::BlpFault::OtherVersion,        QT_TRANSLATE_NOOP("Messages", "BLP%1：游戏只读取 BLP1 格式的图标")},
   {blp::BlpFault::BadDimensions,       QT_TRANSLATE_NOOP("Messages", "宽或高不在 1 至 %1 之间")},
   {blp::BlpFault::BadAlphaBits,        QT_TRANSLATE_NOOP("Messages", "此内容不允许 %1 位 alpha")},
   {blp::BlpFault::SharedHeaderTooLong, QT_TRANSLATE_NOOP("Messages", "共享 JPEG 头为 %1 字节，超过游戏的上限 624 字节")},
