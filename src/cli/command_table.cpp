@@ -34,8 +34,8 @@ std::span<const Command> commands() {
        "[--max-size BYTES] [--layout LAYOUT] [--name BASE] [-r] [-j N]",
        "make icon BLP files, as the export does", runMake, makeCommandLine},
       {"thumbnail", "IN OUT.png",                           "-s SIZE",
-       "write a picture or a BLP file scaled to fit SIZE by SIZE as PNG, replacing OUT.png "
-       "(the file managers' thumbnailer)", runThumbnail, thumbnailCommandLine},
+       "write a picture or a texture (BLP, DDS) scaled to fit SIZE by SIZE as PNG, replacing "
+       "OUT.png (the file managers' thumbnailer)", runThumbnail, thumbnailCommandLine},
       {"info",     "FILE...",                               "[--json]",
        "describe pictures and textures (BLP, DDS), and check that the game can read the "
        "textures as icons",
