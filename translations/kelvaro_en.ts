@@ -238,8 +238,12 @@ build icons</translation>
         <translation>Hide levels</translation>
     </message>
     <message>
-        <source>所有支持的图象类型|*.bmp;*.jpg;*.png;*.blp;*.tga|BMP图象(*.bmp)|*.bmp|JPG图象(*.jpg)|*.jpg|PNG图象(*.png)|*.png</source>
-        <translation>All supported pictures|*.bmp;*.jpg;*.png;*.blp;*.tga|BMP pictures|*.bmp|JPG pictures|*.jpg|PNG pictures|*.png</translation>
+        <source>所有支持的图象类型</source>
+        <translation>All supported pictures</translation>
+    </message>
+    <message>
+        <source>%1 图象</source>
+        <translation>%1 pictures</translation>
     </message>
     <message>
         <source> 帮 助</source>
@@ -505,8 +509,8 @@ Import a background and an overlay (Mode A) or one picture (Mode B) first.</tran
         <translation>the file is empty</translation>
     </message>
     <message>
-        <source>不是 BMP、JPG、PNG、TGA 或 BLP 图象</source>
-        <translation>not a BMP, JPEG, PNG, TGA or BLP picture</translation>
+        <source>不是 BMP、JPG、PNG、TGA、BLP 或 DDS 图象</source>
+        <translation>not a BMP, JPEG, PNG, TGA, BLP or DDS picture</translation>
     </message>
     <message>
         <source>图象文件头已损坏</source>
@@ -537,8 +541,8 @@ Import a background and an overlay (Mode A) or one picture (Mode B) first.</tran
         <translation>lossless and hierarchical JPEG are not supported</translation>
     </message>
     <message>
-        <source>只读取 BLP1 纹理</source>
-        <translation>only BLP1 textures are supported</translation>
+        <source>只读取 BLP1 和 BLP2 纹理</source>
+        <translation>only BLP1 and BLP2 textures are supported</translation>
     </message>
     <message>
         <source>BLP 纹理每边须为 1 到 4096 像素</source>
@@ -555,6 +559,22 @@ Import a background and an overlay (Mode A) or one picture (Mode B) first.</tran
     <message>
         <source>没有可导入的图象</source>
         <translation>no picture</translation>
+    </message>
+    <message>
+        <source>不支持此 DDS 像素格式（只支持 DXT1、DXT3、DXT5 与 8 位 RGB 或 RGBA）</source>
+        <translation>DDS pixel format not supported (only DXT1, DXT3, DXT5 and 8-bit RGB or RGBA)</translation>
+    </message>
+    <message>
+        <source>不是 BLP 或 DDS 纹理</source>
+        <translation>not a BLP or DDS texture</translation>
+    </message>
+    <message>
+        <source>纹理没有这一级 mip</source>
+        <translation>the texture has no such mip level</translation>
+    </message>
+    <message>
+        <source>DDS 纹理：游戏只读取 BLP1 格式的图标</source>
+        <translation>DDS texture: the game reads icons only from BLP1 files</translation>
     </message>
     <message>
         <source>无法创建输出文件夹 %1：%2</source>
@@ -657,8 +677,8 @@ Import a background and an overlay (Mode A) or one picture (Mode B) first.</tran
         <translation>the file ends inside its header</translation>
     </message>
     <message>
-        <source>BLP%1：此处只读取 BLP1</source>
-        <translation>BLP%1: only BLP1 is read here</translation>
+        <source>BLP%1：游戏只读取 BLP1 格式的图标</source>
+        <translation>BLP%1: the game reads icons only from BLP1 files</translation>
     </message>
     <message>
         <source>此内容不允许 %1 位 alpha</source>

@@ -238,16 +238,6 @@ bool writePng(const QString& path, const bitmap::Pixels& picture, bool force, in
   return writeOutput(path, *png, force, exitCode);
 }
 
-// Rule: a level's B, G, R, A bytes as they are; a file with no alpha bits
-// shows its pixels opaque, as the game does.
-bitmap::Pixels levelPixels(const blp::Mip& mip, bool hasAlpha) {
-  bitmap::Pixels picture{mip.width, mip.height, mip.bgra};
-  if (!hasAlpha) {
-    for (std::size_t at = 3; at < picture.bgra.size(); at += 4) picture.bgra[at] = 255;
-  }
-  return picture;
-}
-
 bool writeOutput(const QString& path, std::span<const std::uint8_t> bytes, bool force,
                  int* exitCode) {
   auto written = runtime::writeFileSafely(path, bytes, force);

@@ -106,8 +106,6 @@ QString pictureWords(picture::PictureError error);
 QString pictureFailure(const QString& path, picture::PictureError error);
 // Writes `picture` as a PNG file (see writeOutput); prints why not.
 bool writePng(const QString& path, const bitmap::Pixels& picture, bool force, int* exitCode);
-// A decoded BLP level as a picture; a file with no alpha bits shows opaque.
-bitmap::Pixels levelPixels(const blp::Mip& mip, bool hasAlpha);
 // Writes through a temporary name; refuses to replace an existing file unless force.
 bool writeOutput(const QString& path, std::span<const std::uint8_t> bytes, bool force,
                  int* exitCode);

@@ -219,7 +219,7 @@ void removeUnfinishedWrite(qint64, const WorkItem* inProgress) {
 CommandLine convertCommandLine() {
   CommandLine line;
   line.arguments = {
-      {"IN", "pictures to convert (BMP, JPEG, PNG, BLP or TGA); with -r, also folders of them",
+      {"IN", "pictures to convert (BMP, JPEG, PNG, TGA, BLP or DDS); with -r, also folders of them",
        "IN..."},
       {"OUT.blp", "without -o: the BLP file that the one IN becomes", "[OUT.blp]"}};
   line.options << QCommandLineOption(

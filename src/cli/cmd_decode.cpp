@@ -1,32 +1,45 @@
-// kelvaro-cli decode IN.blp OUT.png [--mip N]: one level of a BLP file as PNG,
-// through our decoder and the picture library's PNG writer.
+// kelvaro-cli decode TEXTURE OUT.png [--mip N]: one level of a texture (BLP1,
+// BLP2 or DDS) as PNG, through the picture library's texture calls and its
+// PNG writer.
 #include "blp/blp_layout.h"
-#include "blp/decoder.h"
-#include "blp/examine.h"
+#include "cli/arguments.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "system/error_texts.h"
+#include "picture/texture.h"
 
 namespace kelvaro::cli {
 namespace {
 
 constexpr int kMaxMipLevel = blp::layout::kMaxMips - 1;
 
-// The levels of the chain before its first absent one; 0 when the file
-// cannot be described at all.
-int presentLevels(std::span<const std::uint8_t> file) {
-  const auto info = blp::examineBlp(file);
-  if (!info) return 0;
-  int present = 0;
-  while (present < int(info->levels.size()) && info->levels[std::size_t(present)].size != 0)
-    ++present;
-  return present;
+// Why level `level` could not be read from a texture whose header holds:
+// for a level the file does not hold, how many it does.
+QString levelFailure(const picture::TextureDescription& texture, int level,
+                     picture::PictureError error) {
+  if (error == picture::PictureError::NoSuchLevel) {
+    const QString choices = texture.levels == 1
+                                ? QStringLiteral("--mip 0 only")
+                                : QStringLiteral("--mip 0 to %1").arg(texture.levels - 1);
+    return QStringLiteral("no mip level %1: the file has %2 (%3)")
+        .arg(QString::number(level), countOf(texture.levels, QStringLiteral("mip level")), choices);
+  }
+  return QStringLiteral("mip level %1: %2").arg(level).arg(pictureWords(error));
+}
+
+// Rule: a file that does not open failed while reading; one that opens but
+// is refused failed while decoding.
+int failDecoding(const QString& input, int level, picture::PictureError error) {
+  const auto texture = picture::describeTexture(toPath(input));
+  if (texture) return failWith("decoding", input, levelFailure(*texture, level, error));
+  const bool unread = texture.error() == picture::PictureError::CannotOpen ||
+                      texture.error() == picture::PictureError::ReadFailed;
+  return failWith(unread ? "reading" : "decoding", input, pictureFailure(input, texture.error()));
 }
 
 }  // namespace
 
 CommandLine decodeCommandLine() {
-  return {{{"IN.blp", "BLP file to decode"}, {"OUT.png", "PNG file to write"}},
+  return {{{"TEXTURE", "BLP or DDS texture to decode"}, {"OUT.png", "PNG file to write"}},
           {{"mip", "Mip level to write, 0 = full size (default 0).", "N", "0"}}};
 }
 
@@ -39,30 +52,14 @@ int runDecode(const Command& command, const QStringList& args) {
     return usageError(command,
                       QStringLiteral("--mip takes a level number from 0 to %1").arg(kMaxMipLevel));
   }
-  const auto level = static_cast<std::size_t>(*mip);
   const QString input = parser.positionalArguments().at(0);
   const QString output = parser.positionalArguments().at(1);
 
-  const auto file = readInput(input, &exitCode);
-  if (!file) return exitCode;
   // Rule: the level asked for is read alone: a broken level elsewhere in
   // the file does not keep an intact one from being decoded.
-  auto decoded = blp::decodeBlpLevel(*file, static_cast<int>(level));
-  if (!decoded) {
-    const int levels = presentLevels(*file);
-    if (decoded.error() == blp::BlpError::BadHeader && levels > 0 && level >= std::size_t(levels)) {
-      return failWith("decoding", input,
-                      QStringLiteral("--mip takes 0 to %1 for this file").arg(levels - 1));
-    }
-    return failWith("decoding", input,
-                    QStringLiteral("mip level %1: %2")
-                        .arg(QString::number(level),
-                             runtime::words(decoded.error(), runtime::Language::English)));
-  }
-  // decodeBlpLevel read the header whole: its alpha bits field is there.
-  const bool hasAlpha = blp::layout::readU32(*file, blp::layout::kAlphaBits) > 0;
-  const bitmap::Pixels picture = levelPixels(*decoded, hasAlpha);
-  if (!writePng(output, picture, parser.isSet("force"), &exitCode)) return exitCode;
+  const auto level = picture::readTextureLevel(toPath(input), *mip);
+  if (!level) return failDecoding(input, *mip, level.error());
+  if (!writePng(output, *level, parser.isSet("force"), &exitCode)) return exitCode;
   return 0;
 }
 

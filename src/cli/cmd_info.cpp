@@ -1,12 +1,14 @@
-// kelvaro-cli info [--json] FILE...: what each file holds and, for a BLP file,
-// whether the game can read it. The report goes to standard output, one file
-// after the other (or one JSON array); the exit status is 0 only when every
-// file is readable and every BLP file game-ready.
+// kelvaro-cli info [--json] FILE...: what each file holds and, for a texture
+// (BLP1, BLP2, DDS), whether the game can read it as an icon: only a sound
+// BLP1 file is game-ready. The report goes to standard output, one file after
+// the other (or one JSON array); the exit status is 0 only when every file is
+// readable and every texture game-ready.
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cstdio>
 
 #include "blp/examine.h"
@@ -14,7 +16,9 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "picture/picture.h"
+#include "picture/texture.h"
 #include "system/error_texts.h"
+#include "system/texts.h"
 
 namespace kelvaro::cli {
 namespace {
@@ -22,16 +26,23 @@ namespace {
 constexpr auto kEnglish = runtime::Language::English;
 constexpr const char* kForceRefused = "--force does not apply: info writes no file";
 
-// What one file turned out to be: a BLP file, another picture, or unreadable.
+// What one file turned out to be: a BLP file, a DDS texture, another
+// picture, or unreadable.
 struct FileReport {
   QString path;
   qint64 fileSize = 0;
   std::optional<blp::BlpInfo> blp;
+  std::optional<picture::TextureDescription> dds;
   std::optional<picture::Description> picture;
   QString error;  // why it could not be read; empty when it could
 
-  bool valid() const { return error.isEmpty() && (!blp || blp->gameReady()); }
+  // Rule: the game reads icons only from BLP1 files, so no DDS texture is valid.
+  bool valid() const { return error.isEmpty() && !dds && (!blp || blp->gameReady()); }
 };
+
+QString ddsNotForTheGame() {
+  return runtime::translatedInto(texts::kDdsNotForTheGame, kEnglish, "Messages");
+}
 
 // Rule: a file starting with "BLP" is examined as BLP, whatever its name;
 // any other is described by the picture library's reader for its format.
@@ -56,6 +67,15 @@ FileReport examineFile(const QString& path) {
       return report;
     }
     report.blp = std::move(*info);
+    return report;
+  }
+  auto texture = picture::describeTexture(toPath(path));
+  if (texture) {
+    report.dds = std::move(*texture);
+    return report;
+  }
+  if (texture.error() != picture::PictureError::NotTexture) {
+    report.error = pictureFailure(path, texture.error());
     return report;
   }
   auto header = picture::describeFile(toPath(path));
@@ -84,13 +104,19 @@ QString qualityText(const blp::BlpInfo& b) {
   return QString::number(*b.quality);
 }
 
+// Rule: BLP1 names its content; BLP2 names the encoding its header gives,
+// when it gives one read here.
+QString storageName(const blp::BlpInfo& b) {
+  if (b.version == 2 && b.encoding) return QString::fromUtf8(blp::encodingName(*b.encoding));
+  return QString::fromUtf8(blp::contentName(b.content));
+}
+
 QString blpText(const FileReport& report) {
   const blp::BlpInfo& b = *report.blp;
   // One arg() for all: a later arg() would fill the name's own %1, %2 too.
   QString text = QStringLiteral("%1: BLP%2, %3, %4, %5 alpha bits, %6\n")
                      .arg(runtime::shownName(report.path), QString::number(b.version),
-                          QString::fromUtf8(blp::contentName(b.content)), sides(b.width, b.height),
-                          QString::number(b.alphaBits),
+                          storageName(b), sides(b.width, b.height), QString::number(b.alphaBits),
                           countOf(qsizetype(b.fileSize), QStringLiteral("byte")));
   if (b.sharedHeaderSize)
     text += QStringLiteral("  shared JPEG header: %1\n")
@@ -111,6 +137,17 @@ QString blpText(const FileReport& report) {
   for (const blp::Fault& fault : b.faults)
     text += QStringLiteral("    - %1\n").arg(runtime::describe(fault, kEnglish));
   return text;
+}
+
+QString ddsText(const FileReport& report) {
+  const picture::TextureDescription& d = *report.dds;
+  return QStringLiteral(
+             "%1: DDS, %2, %3, %4 alpha bits, %5\n  mip levels: %6\n"
+             "  game-ready: no\n    - %7\n")
+      .arg(runtime::shownName(report.path), QString::fromStdString(d.encoding),
+           sides(d.width, d.height), QString::number(d.alphaBits),
+           countOf(qsizetype(report.fileSize), QStringLiteral("byte")), QString::number(d.levels),
+           ddsNotForTheGame());
 }
 
 QString pictureText(const FileReport& report) {
@@ -140,6 +177,7 @@ QJsonObject blpJson(const blp::BlpInfo& b) {
                               {"size", qint64(level.size)}});
   }
   object.insert("mipLevels", levels);
+  if (b.encoding) object.insert("encoding", blp::encodingName(*b.encoding));
   if (b.sharedHeaderSize) object.insert("jpegHeaderSize", qint64(*b.sharedHeaderSize));
   if (b.quality) {
     object.insert("quality", *b.quality);
@@ -156,10 +194,32 @@ QJsonObject blpJson(const blp::BlpInfo& b) {
   return object;
 }
 
+// A DDS texture: what it holds, and why the game shows none as an icon.
+QJsonObject ddsJson(const picture::TextureDescription& d, qint64 fileSize) {
+  QJsonArray levels;
+  for (int k = 0; k < d.levels; ++k) {
+    levels.append(QJsonObject{{"level", k},
+                              {"width", std::max(1, d.width >> k)},
+                              {"height", std::max(1, d.height >> k)}});
+  }
+  const QJsonObject problem{{"code", "not-blp"}, {"message", ddsNotForTheGame()}};
+  return QJsonObject{{"format", "DDS"},
+                     {"encoding", QString::fromStdString(d.encoding)},
+                     {"width", d.width},
+                     {"height", d.height},
+                     {"alphaBits", d.alphaBits},
+                     {"fileSize", fileSize},
+                     {"mipLevels", levels},
+                     {"gameReady", false},
+                     {"problems", QJsonArray{problem}}};
+}
+
 QJsonObject reportJson(const FileReport& report) {
   QJsonObject object;
   if (report.blp) {
     object = blpJson(*report.blp);
+  } else if (report.dds) {
+    object = ddsJson(*report.dds, report.fileSize);
   } else if (report.picture) {
     object = QJsonObject{{"format", fromView(report.picture->format)},
                          {"width", report.picture->width},
@@ -173,6 +233,12 @@ QJsonObject reportJson(const FileReport& report) {
   return object;
 }
 
+QString reportText(const FileReport& report) {
+  if (report.blp) return blpText(report);
+  if (report.dds) return ddsText(report);
+  return pictureText(report);
+}
+
 bool print(const QByteArray& text) {
   std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
   return std::fflush(stdout) == 0;
@@ -183,7 +249,7 @@ bool print(const QByteArray& text) {
 CommandLine infoCommandLine() {
   CommandLine line;
   line.arguments = {
-      {"FILE", "BLP files or pictures (BMP, JPEG, PNG or TGA) to describe", "FILE..."}};
+      {"FILE", "Textures (BLP, DDS) or pictures (BMP, JPEG, PNG or TGA) to describe", "FILE..."}};
   line.options << QCommandLineOption("json",
                                      "Print one JSON array with an object per file, for scripts.");
   return line;
@@ -204,7 +270,7 @@ int runInfo(const Command& command, const QStringList& args) {
       array.append(reportJson(report));
     } else if (!report.error.isEmpty()) {
       failWith("reading", path, report.error);
-    } else if (!print((report.blp ? blpText(report) : pictureText(report)).toLocal8Bit())) {
+    } else if (!print(reportText(report).toLocal8Bit())) {
       return 1;
     }
   }

@@ -264,7 +264,7 @@ CommandLine makeCommandLine() {
   CommandLine line;
   line.arguments = {
       {"PICTURE",
-       "pictures to make icons of (BMP, JPEG, PNG, BLP or TGA); with -r, also folders of them",
+       "pictures to make icons of (BMP, JPEG, PNG, TGA, BLP or DDS); with -r, also folders of them",
        "PICTURE..."}};
   line.options << QCommandLineOption({"o", "output"},
                                      "Folder that receives one folder per picture.", "DIR");

@@ -44,7 +44,7 @@ QString previewName(const icons::IconKind& kind) {
 }  // namespace
 
 CommandLine previewsCommandLine() {
-  return {{{"PICTURE", "picture to make previews of (BMP, JPEG, PNG, BLP or TGA)"},
+  return {{{"PICTURE", "picture to make previews of (BMP, JPEG, PNG, TGA, BLP or DDS)"},
            {"OUTDIR", "folder that receives one PNG file per preview"}},
           recipeOptions()};
 }

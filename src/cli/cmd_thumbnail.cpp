@@ -53,7 +53,7 @@ bool sameFile(const QString& a, const QString& b) {
 }  // namespace
 
 CommandLine thumbnailCommandLine() {
-  return {{{"IN", "picture (BMP, JPEG, PNG, BLP or TGA)"},
+  return {{{"IN", "picture (BMP, JPEG, PNG, TGA, BLP or DDS)"},
            {"OUT.png", "PNG file to write; replaced when it exists"}},
           {{{"s", "size"},
             QStringLiteral("Fit the thumbnail in SIZE by SIZE pixels, 1 to %1, keeping its "

@@ -27,17 +27,18 @@ std::span<const Command> commands() {
        "(OUT.blp | -o DIR [-r]) [-j N] [--quality Q] [--alpha] [--max-size BYTES] [--force]",
        "convert pictures to BLP: one to OUT.blp, or each to DIR/<name>.blp", runConvert,
        convertCommandLine},
-      {"decode",   "IN.blp OUT.png",                        "[--mip N] [--force]",
-       "decode one level of a BLP file to PNG", runDecode, decodeCommandLine},
+      {"decode",   "TEXTURE OUT.png",                       "[--mip N] [--force]",
+       "decode one level of a texture (BLP or DDS) to PNG", runDecode, decodeCommandLine},
       {"make",     "PICTURE...",
        "-o DIR [--overlay PICTURE2 --gradient N] [--adjust OPS] [--kinds KINDS] [--quality Q] "
        "[--max-size BYTES] [--layout LAYOUT] [--name BASE] [-r] [-j N]",
        "make icon BLP files, as the export does", runMake, makeCommandLine},
       {"thumbnail", "IN OUT.png",                           "-s SIZE",
-       "write a picture or a BLP file scaled to fit SIZE by SIZE as PNG, replacing OUT.png "
-       "(the file managers' thumbnailer)", runThumbnail, thumbnailCommandLine},
+       "write a picture or a texture (BLP, DDS) scaled to fit SIZE by SIZE as PNG, replacing "
+       "OUT.png (the file managers' thumbnailer)", runThumbnail, thumbnailCommandLine},
       {"info",     "FILE...",                               "[--json]",
-       "describe BLP files and pictures, and check that the game can read the BLP files",
+       "describe pictures and textures (BLP, DDS), and check that the game can read the "
+       "textures as icons",
        runInfo, infoCommandLine},
   };
   // clang-format on

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "picture/picture.h"
 #include "system/data_files.h"
 #include "system/error_texts.h"
 #include "system/language.h"
@@ -93,7 +94,7 @@ int Runtime::showOpenDialog(ControlId dialog) {
   DialogRequest request;
   request.title = translated(row->text);
   request.save = row->kind == ControlKind::SaveDialog;
-  if (row->detail == "picture") request.filter = toQtFilter(translated(texts::kPictureFilter));
+  if (row->detail == "picture") request.filter = pictureFilter(interfaceLanguage());
   if (request.save) request.initialName = toQString(row->detail);
   request.directory = startFolder(request.save);
   const std::optional<QString> path = services_.dialogs->run(request);
@@ -139,6 +140,25 @@ QString toQtFilter(const QString& pipeFilter) {
     filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(' '));
   }
   return filters.join(QStringLiteral(";;"));
+}
+
+// Rule: the readers' table makes the filter, in its order, so that a reader
+// added to the table is offered by itself.
+QString pictureFilter(Language language) {
+  QStringList everyPattern;
+  QStringList entries;
+  for (const picture::Reader& reader : picture::readers()) {
+    const QString format = QString::fromUtf8(reader.format.data(), qsizetype(reader.format.size()));
+    const QString extensions =
+        QString::fromUtf8(reader.extensions.data(), qsizetype(reader.extensions.size()));
+    QStringList patterns;
+    for (const QString& extension : extensions.split(' ', Qt::SkipEmptyParts))
+      patterns << QStringLiteral("*.") + extension;
+    everyPattern << patterns;
+    entries << translatedInto(texts::kFormatPictures, language).arg(format) << patterns.join(';');
+  }
+  const QStringList all{translatedInto(texts::kAllPictures, language), everyPattern.join(';')};
+  return toQtFilter((all + entries).join('|'));
 }
 
 }  // namespace kelvaro::runtime

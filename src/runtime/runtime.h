@@ -11,6 +11,7 @@
 #include "runtime/board.h"
 #include "runtime/program_state.h"
 #include "runtime/services.h"
+#include "system/language.h"
 
 namespace kelvaro::runtime {
 
@@ -64,5 +65,8 @@ class Runtime {
 
 // Turns "Desc|*.a;*.b|Desc2|*.c" into Qt's "Desc (*.a *.b);;Desc2 (*.c)".
 QString toQtFilter(const QString& pipeFilter);
+// The open dialogs' filter in `language`: every picture first, then one entry
+// per reader of the picture library, named by its format, with its extensions.
+QString pictureFilter(Language language);
 
 }  // namespace kelvaro::runtime

@@ -65,7 +65,7 @@ constexpr Row<ImportError> kImportWords[] = {
   {ImportError::CannotOpen,         QT_TRANSLATE_NOOP("Messages", "无法打开文件")},
   {ImportError::ReadFailed,         QT_TRANSLATE_NOOP("Messages", "无法读取文件")},
   {ImportError::EmptyFile,          QT_TRANSLATE_NOOP("Messages", "文件为空")},
-  {ImportError::UnknownFormat,      QT_TRANSLATE_NOOP("Messages", "不是 BMP、JPG、PNG、TGA 或 BLP 图象")},
+  {ImportError::UnknownFormat,      QT_TRANSLATE_NOOP("Messages", "不是 BMP、JPG、PNG、TGA、BLP 或 DDS 图象")},
   {ImportError::BadHeader,          QT_TRANSLATE_NOOP("Messages", "图象文件头已损坏")},
   {ImportError::Truncated,          QT_TRANSLATE_NOOP("Messages", "图象数据不完整")},
   {ImportError::Corrupt,            QT_TRANSLATE_NOOP("Messages", "图象数据已损坏")},
@@ -73,11 +73,14 @@ constexpr Row<ImportError> kImportWords[] = {
   {ImportError::NeedsTooMuchMemory, QT_TRANSLATE_NOOP("Messages", "解码此图象所需内存超出限制")},
   {ImportError::Jpeg12Bit,          QT_TRANSLATE_NOOP("Messages", "不支持 12 位 JPEG")},
   {ImportError::JpegProcess,        QT_TRANSLATE_NOOP("Messages", "不支持无损或分层编码的 JPEG")},
-  {ImportError::BlpVersion,         QT_TRANSLATE_NOOP("Messages", "只读取 BLP1 纹理")},
+  {ImportError::BlpVersion,         QT_TRANSLATE_NOOP("Messages", "只读取 BLP1 和 BLP2 纹理")},
   {ImportError::BlpSides,           QT_TRANSLATE_NOOP("Messages", "BLP 纹理每边须为 1 到 4096 像素")},
   {ImportError::TgaColourMapStart,  QT_TRANSLATE_NOOP("Messages", "不支持调色板不从第 0 项开始的 TGA")},
   {ImportError::EncodeFailed,       QT_TRANSLATE_NOOP("Messages", "无法编码图象")},
   {ImportError::NoPicture,          QT_TRANSLATE_NOOP("Messages", "没有可导入的图象")},
+  {ImportError::DdsFormat,          QT_TRANSLATE_NOOP("Messages", "不支持此 DDS 像素格式（只支持 DXT1、DXT3、DXT5 与 8 位 RGB 或 RGBA）")},
+  {ImportError::NotTexture,         QT_TRANSLATE_NOOP("Messages", "不是 BLP 或 DDS 纹理")},
+  {ImportError::NoSuchLevel,        QT_TRANSLATE_NOOP("Messages", "纹理没有这一级 mip")},
 };
 
 constexpr Row<ExportErrorCode> kExportWords[] = {
@@ -112,7 +115,7 @@ constexpr Row<blp::BlpError> kBlpWords[] = {
 
 constexpr Row<blp::BlpFault> kBlpFaultWords[] = {
   {blp::BlpFault::ShortHeader,         QT_TRANSLATE_NOOP("Messages", "文件在文件头内就已结束")},
-  {blp::BlpFault::OtherVersion,        QT_TRANSLATE_NOOP("Messages", "BLP%1：此处只读取 BLP1")},
+  {blp::BlpFault::OtherVersion,        QT_TRANSLATE_NOOP("Messages", "BLP%1：游戏只读取 BLP1 格式的图标")},
   {blp::BlpFault::BadDimensions,       QT_TRANSLATE_NOOP("Messages", "宽或高不在 1 至 %1 之间")},
   {blp::BlpFault::BadAlphaBits,        QT_TRANSLATE_NOOP("Messages", "此内容不允许 %1 位 alpha")},
   {blp::BlpFault::SharedHeaderTooLong, QT_TRANSLATE_NOOP("Messages", "共享 JPEG 头为 %1 字节，超过游戏的上限 624 字节")},
@@ -137,7 +140,7 @@ constexpr Row<bitmap::BitmapError> kBitmapWords[] = {
 // clang-format on
 
 static_assert(coversInOrder(kFileWords, FileErrorCode::NotFound, FileErrorCode::IsAFolder));
-static_assert(coversInOrder(kImportWords, ImportError::CannotOpen, ImportError::NoPicture));
+static_assert(coversInOrder(kImportWords, ImportError::CannotOpen, ImportError::NoSuchLevel));
 static_assert(coversInOrder(kExportWords, ExportErrorCode::FolderNotMade,
                             ExportErrorCode::OverBudget));
 static_assert(coversInOrder(kBlpFaultWords, blp::BlpFault::ShortHeader,

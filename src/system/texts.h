@@ -25,11 +25,14 @@ inline constexpr const char* kStatusExportStopped =
 inline constexpr const char* kAuxOpen = QT_TRANSLATE_NOOP("Kelvaro", "打开辅助项目");
 inline constexpr const char* kAuxClose = QT_TRANSLATE_NOOP("Kelvaro", "关闭辅助项目");
 
-inline constexpr const char* kPictureFilter =
-    QT_TRANSLATE_NOOP("Kelvaro",
-                      "所有支持的图象类型|*.bmp;*.jpg;*.png;*.blp;*.tga|BMP图象(*.bmp)|*.bmp|"
-                      "JPG图象(*.jpg)|*.jpg|PNG图象(*.png)|"
-                      "*.png");
+// The open dialogs' filter, one entry per reader of the picture library
+// after the entry of them all (runtime::pictureFilter); %1 the format's name.
+inline constexpr const char* kAllPictures = QT_TRANSLATE_NOOP("Kelvaro", "所有支持的图象类型");
+inline constexpr const char* kFormatPictures = QT_TRANSLATE_NOOP("Kelvaro", "%1 图象");
+
+// Why the game shows no DDS texture as an icon, beside a BLP file's faults.
+inline constexpr const char* kDdsNotForTheGame =
+    QT_TRANSLATE_NOOP("Messages", "DDS 纹理：游戏只读取 BLP1 格式的图标");
 inline constexpr const char* kSaveInitialName = "Warcraft3 Ico";
 
 inline constexpr const char* kMainCaption = "Kelvaro";

@@ -268,8 +268,8 @@ TEST_F(MessagesCli, CountsAndRangesFitTheCase) {
   run = runCli({"decode", path("icon.blp"), path("icon.png"), "--mip", "9"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.standardError.toStdString(),
-            QStringLiteral("kelvaro-cli: error while decoding '%1': --mip takes 0 to 5 for this "
-                           "file\n")
+            QStringLiteral("kelvaro-cli: error while decoding '%1': no mip level 9: the file has "
+                           "6 mip levels (--mip 0 to 5)\n")
                 .arg(QDir::toNativeSeparators(path("icon.blp")))
                 .toStdString());
   EXPECT_FALSE(QFile::exists(path("icon.png")));

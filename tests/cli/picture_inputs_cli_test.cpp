@@ -1,5 +1,5 @@
 // kelvaro-cli make on BLP and TGA pictures: a TGA makes the very icons its
-// PNG twin makes, a BLP (through JPEG) icons close to them, and a BLP2 file is
+// PNG twin makes, a BLP (through JPEG) icons close to them, and a BLP0 file is
 // refused by name while the others are made.
 #include <gtest/gtest.h>
 
@@ -86,19 +86,19 @@ TEST(PictureInputsCli, MakeReadsTgaAndBlpPictures) {
   const auto convert =
       runCli({"convert", dir.filePath("photo.png"), dir.filePath("icon.blp"), "--quality", "95"});
   ASSERT_EQ(convert.exitCode, 0) << convert.standardError.toStdString();
-  QByteArray blp2 = readAll(dir.filePath("icon.blp"));
-  blp2[3] = '2';
-  ASSERT_TRUE(writeBytes(dir.filePath("newer.blp"), blp2));
+  QByteArray blp0 = readAll(dir.filePath("icon.blp"));
+  blp0[3] = '0';
+  ASSERT_TRUE(writeBytes(dir.filePath("older.blp"), blp0));
 
   const QString out = dir.filePath("out");
   ASSERT_TRUE(QDir().mkdir(out));
   const auto run = runCli({"make", dir.filePath("photo.png"), dir.filePath("texture.tga"),
-                           dir.filePath("icon.blp"), dir.filePath("newer.blp"), "-o", out});
+                           dir.filePath("icon.blp"), dir.filePath("older.blp"), "-o", out});
   EXPECT_NE(run.exitCode, 0) << run.standardError.toStdString();
-  EXPECT_TRUE(run.standardError.contains("newer.blp") &&
+  EXPECT_TRUE(run.standardError.contains("older.blp") &&
               run.standardError.contains(blpVersionWords()))
       << run.standardError.toStdString();
-  EXPECT_TRUE(QDir(out).entryList({"newer_*"}, QDir::Dirs).isEmpty());
+  EXPECT_TRUE(QDir(out).entryList({"older_*"}, QDir::Dirs).isEmpty());
 
   const auto fromPng = levelZero(btnIcon(out, "photo"));
   ASSERT_EQ(fromPng.size(), std::size_t(64 * 64 * 4));

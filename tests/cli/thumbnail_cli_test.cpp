@@ -160,7 +160,8 @@ TEST_F(ThumbnailCli, ThumbnailerEntryRunsTheCommand) {
   const auto entry =
       entryValues(QStringLiteral(KELVARO_SOURCE_DIR "/packaging/kelvaro.thumbnailer"));
   EXPECT_EQ(entry.value("TryExec"), "kelvaro-cli");
-  EXPECT_TRUE(entry.value("MimeType").split(';').contains("image/x-blp"));
+  for (const char* type : {"image/x-blp", "image/x-dds"})
+    EXPECT_TRUE(entry.value("MimeType").split(';').contains(type)) << type;
   QStringList exec = entry.value("Exec").split(' ', Qt::SkipEmptyParts);
   ASSERT_FALSE(exec.isEmpty());
   ASSERT_EQ(exec.takeFirst(), "kelvaro-cli");

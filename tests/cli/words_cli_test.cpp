@@ -146,8 +146,9 @@ TEST_F(WordsCli, HelpListsWhatEachCommandDoes) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_FALSE(run.standardOutput.contains("--force")) << run.standardOutput.toStdString();
   }
-  EXPECT_TRUE(runCli({"info", "--help"})
-                  .standardOutput.contains("BLP files or pictures (BMP, JPEG, PNG or TGA)"));
+  EXPECT_TRUE(
+      runCli({"info", "--help"})
+          .standardOutput.contains("Textures (BLP, DDS) or pictures (BMP, JPEG, PNG or TGA)"));
   EXPECT_FALSE(runCli({"--man"}).standardOutput.contains("(BMP, JPEG or PNG)"));
 }
 

@@ -175,7 +175,7 @@ class ImportTest : public QObject {
              QString::fromUtf8(button == 2 ? texts::kStatusModeB : texts::kStatusModeA));
     QCOMPARE(h.dialogs.requests().size(), std::size_t{1});
     QCOMPARE(h.dialogs.requests()[0].title, title);
-    QCOMPARE(h.dialogs.requests()[0].filter, runtime::toQtFilter(texts::kPictureFilter));
+    QCOMPARE(h.dialogs.requests()[0].filter, runtime::pictureFilter(runtime::interfaceLanguage()));
     for (runtime::ControlId canvas : kCanvases) {
       if (target == nameOf(canvas)) {
         if (confirm)

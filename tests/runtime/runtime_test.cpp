@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include "picture/picture.h"
 #include "system/data_files.h"
 #include "system/files.h"
 #include "runtime/gui_pump.h"
@@ -261,6 +262,39 @@ class RuntimeTest : public QObject {
   void filterMatchesExtensionsInAnyCase() {
     const QString filter = toQtFilter("Pictures|*.bmp;*.png|BMP|*.bmp");
     QCOMPARE(filter, QString("Pictures (*.[bB][mM][pP] *.[pP][nN][gG]);;BMP (*.[bB][mM][pP])"));
+  }
+
+  // The readers' table makes the open dialogs' filter: every reader's
+  // extensions in the first entry, then one entry per reader, in its order.
+  void pictureFilterOffersEveryReader() {
+    const struct {
+      Language language;
+      QString all;
+      QString format;
+    } cases[] = {{Language::Chinese, "所有支持的图象类型 (", "%1 图象 ("},
+                 {Language::English, "All supported pictures (", "%1 pictures ("}};
+    const auto readers = kelvaro::picture::readers();
+    for (const auto& c : cases) {
+      const QStringList entries = pictureFilter(c.language).split(";;");
+      QCOMPARE(entries.size(), qsizetype(readers.size()) + 1);
+      QVERIFY2(entries[0].startsWith(c.all), qPrintable(entries[0]));
+      for (std::size_t i = 0; i < readers.size(); ++i) {
+        const QString entry = entries[qsizetype(i) + 1];
+        const QString format =
+            QString::fromUtf8(readers[i].format.data(), qsizetype(readers[i].format.size()));
+        QVERIFY2(entry.startsWith(c.format.arg(format)), qPrintable(entry));
+        const QString extensions = QString::fromUtf8(readers[i].extensions.data(),
+                                                     qsizetype(readers[i].extensions.size()));
+        for (const QString& extension : extensions.split(' ')) {
+          const QString pattern = toQtFilter("x|*." + extension).mid(3).chopped(1);
+          QVERIFY2(entry.contains(pattern) && entries[0].contains(pattern), qPrintable(pattern));
+        }
+      }
+    }
+    const QString chinese = pictureFilter(Language::Chinese);
+    for (const char* entry :
+         {"TGA 图象 (*.[tT][gG][aA])", "BLP 图象 (*.[bB][lL][pP])", "DDS 图象 (*.[dD][dD][sS])"})
+      QVERIFY2(chinese.contains(QString::fromUtf8(entry)), entry);
   }
 };
 

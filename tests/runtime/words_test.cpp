@@ -7,6 +7,7 @@
 #include <QTest>
 #include <functional>
 
+#include "picture/picture_error.h"
 #include "system/error_texts.h"
 #include "system/language.h"
 
@@ -67,6 +68,20 @@ class WordsTest : public QObject {
       return runtime::describe(blp::Fault{static_cast<blp::BlpFault>(code)}, language);
     });
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+  }
+
+  // The picture library names its reasons in English for its own tests and
+  // tools; a user reading English reads the very same words.
+  void pictureErrorsReadAsTheLibraryWordsThem() {
+    using picture::PictureError;
+    const std::string_view unknown = picture::englishWords(PictureError(0));
+    int code = int(PictureError::CannotOpen);
+    for (; picture::englishWords(PictureError(code)) != unknown; ++code) {
+      const std::string_view library = picture::englishWords(PictureError(code));
+      QCOMPARE(runtime::words(PictureError(code), Language::English),
+               QString::fromUtf8(library.data(), qsizetype(library.size())));
+    }
+    QVERIFY(code > int(PictureError::CannotOpen));
   }
 
   // The messages put together around the codes: their frames are translated
