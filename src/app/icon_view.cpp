@@ -218,6 +218,7 @@ class PreviewOpener final : public QObject {
       : QObject(parent), rt_(rt), parent_(parent) {}
 
   void watch(QWidget* canvas, const variants::IconVariant& variant) {
+    if (canvas->property("kelvaroSlot").isValid()) return;  // watched already
     canvas->setFocusPolicy(Qt::StrongFocus);
     canvas->installEventFilter(this);
     canvas->setProperty("kelvaroSlot", variant.slot);

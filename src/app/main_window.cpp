@@ -106,7 +106,9 @@ MainWindow::MainWindow(runtime::Runtime& rt)
   measureSizes();
   connect(&rt_.board(), &runtime::Board::changed, this, &MainWindow::showBoardValue);
   connect(&rt_.board(), &runtime::Board::windowChanged, this, &MainWindow::followWindowState);
-  openIconViewsFromPreviews(rt_, [this](ControlId id) { return control(id); }, this);
+  // Only the previews built now: those of the level area are watched when
+  // that area is built (buildAreaBelow).
+  openIconViewsFromPreviews(rt_, [this](ControlId id) { return builtControl(id); }, this);
 
   // The created handler: compact height, flags cleared.
   onMainWindowCreated(rt_);
@@ -139,6 +141,7 @@ void MainWindow::buildAreaBelow() {
   if (areaBelowBuilt_) return;
   areaBelowBuilt_ = true;
   buildControls(true);
+  openIconViewsFromPreviews(rt_, [this](ControlId id) { return builtControl(id); }, this);
   showSizeTips();
 }
 

@@ -395,7 +395,8 @@ void removeEmptyFolders(const QString& folder, const QString& outermost) {
 
 Result<Done, FileError> writeNewFile(const QString& path, std::span<const std::uint8_t> bytes) {
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+  // Unbuffered: a full disk fails the write itself, with the system's words.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
     const FileErrorCode code =
         QFileInfo::exists(path) ? FileErrorCode::AlreadyExists : FileErrorCode::WriteFailed;
     return fail(FileError{code, file.errorString()});
