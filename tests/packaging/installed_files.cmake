@@ -22,8 +22,9 @@ set(KELVARO_INSTALLED_FILES
 foreach(side 16 24 32 48 64 128 256)
   list(APPEND KELVARO_INSTALLED_FILES share/icons/hicolor/${side}x${side}/apps/kelvaro.png)
 endforeach()
-# The guide's screenshots, one per step in each language (scripts/screenshots).
-foreach(step import compose adjust build)
+# The guide's screenshots, one per step and the enlarged view, in each language
+# (scripts/screenshots).
+foreach(step import compose adjust build view)
   list(APPEND KELVARO_INSTALLED_FILES share/kelvaro/docs/guide-${step}.png
     share/kelvaro/docs/guide-${step}.en.png)
 endforeach()
