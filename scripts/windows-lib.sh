@@ -330,10 +330,10 @@ windows_zip() {
     "$stage/"
   cp "$installed/include/piclib.h" "$stage/include/"
   cp "$installed/share/kelvaro/docs/"* "$stage/docs/"
-  # Plugins Qt loads by name: the window system (qoffscreen for kelvaro-cli),
-  # the native look, and JPEG for the guide's and the dialogs' pictures.
+  # Plugins Qt loads by name: the window system (kelvaro-cli needs none), the
+  # native look, and JPEG for the guide's and the dialogs' pictures.
   plugins="$WINDOWS_QT/plugins"
-  cp "$plugins/platforms/qwindows.dll" "$plugins/platforms/qoffscreen.dll" "$stage/platforms/"
+  cp "$plugins/platforms/qwindows.dll" "$stage/platforms/"
   cp "$plugins/styles/"*.dll "$stage/styles/"
   cp "$plugins/imageformats/qjpeg.dll" "$stage/imageformats/"
   windows_ship_imports "$stage" "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
