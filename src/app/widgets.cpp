@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
-#include <QThread>
 
 #include "runtime/bmp_codec.h"
 #include "system/language.h"
@@ -134,32 +133,11 @@ QPixmap assetPixmap(const QString& relativePath) {
   return QPixmap(assetFile(relativePath));
 }
 
-// QImage, unlike QPixmap, may be decoded away from the window's thread.
-class AssetDecode::Decoder final : public QThread {
- public:
-  explicit Decoder(QString file) : file_(std::move(file)) {}
-  QImage image;  // the thread's result, read once it has finished
-
- protected:
-  void run() override { image = QImage(file_); }
-
- private:
-  QString file_;
-};
-
-AssetDecode::AssetDecode(const QString& relativePath)
-    : decoder_(std::make_unique<Decoder>(assetFile(relativePath))) {
-  decoder_->start();
-}
-
-AssetDecode::~AssetDecode() {
-  decoder_->wait();
-}
+AssetDecode::AssetDecode(const QString& relativePath) : relativePath_(relativePath) {}
 
 const QPixmap& AssetDecode::take() {
-  if (decoder_->wait() && !decoder_->image.isNull())
-    pixmap_ = QPixmap::fromImage(std::move(decoder_->image));
-  return pixmap_;
+  if (!pixmap_) pixmap_ = assetPixmap(relativePath_);
+  return *pixmap_;
 }
 
 QIcon assetIcon(const QString& relativePath) {

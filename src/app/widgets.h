@@ -75,22 +75,19 @@ class ShapeBox : public QWidget {
 // Loads an asset picture built into the program; a null pixmap if missing.
 QPixmap assetPixmap(const QString& relativePath);
 
-// An asset picture decoded on a thread of its own, started at once, so that
-// the window is built meanwhile; the first take() waits for it.
+// An asset picture decoded when it is first taken, at the first paint, not
+// while the window is built. (Decoding it on a thread of its own meanwhile
+// made the Windows build hang at exit under wine now and then.)
 class AssetDecode {
  public:
   explicit AssetDecode(const QString& relativePath);
-  ~AssetDecode();
-  AssetDecode(const AssetDecode&) = delete;
-  AssetDecode& operator=(const AssetDecode&) = delete;
 
   // The picture; a null pixmap if missing.
   const QPixmap& take();
 
  private:
-  class Decoder;
-  std::unique_ptr<Decoder> decoder_;
-  QPixmap pixmap_;
+  QString relativePath_;
+  std::optional<QPixmap> pixmap_;
 };
 
 // An icon of an asset picture, decoded only when a picture of it is first
