@@ -86,31 +86,31 @@ TEST(Dxt, BlocksFollowTheInterpolationRulesAndAreCutAtTheEdge) {
 
 // A BLP2 file of `p` (and its halvings when `mips`) in `encoding`, palette entry i being
 // (i, 255 - i, i / 2, 0) for paletted files.
-struct Blp2Spec {
+struct Blp2Encoding {
   std::uint8_t encoding;
   std::uint8_t alphaDepth;
   std::uint8_t alphaEncoding;
 };
 
-Bytes levelChunk(const Pixels& p, const Blp2Spec& spec) {
+Bytes levelChunk(const Pixels& p, const Blp2Encoding& kind) {
   const std::size_t n = std::size_t(p.width) * p.height;
   Bytes chunk;
-  if (spec.encoding == blp2::kEncodingBgra) return p.bgra;
-  if (spec.encoding == blp2::kEncodingPalette) {
+  if (kind.encoding == blp2::kEncodingBgra) return p.bgra;
+  if (kind.encoding == blp2::kEncodingPalette) {
     // Index i of pixel i; alpha's top bits packed.
-    Bytes alpha(layout::alphaBytes(n, spec.alphaDepth), 0);
+    Bytes alpha(layout::alphaBytes(n, kind.alphaDepth), 0);
     for (std::size_t i = 0; i < n; ++i) {
       chunk.push_back(p.bgra[4 * i]);
-      if (spec.alphaDepth == 0) continue;
-      const unsigned value = p.bgra[4 * i + 3] >> (8 - spec.alphaDepth);
-      alpha[i * spec.alphaDepth / 8] |= std::uint8_t(value << (i * spec.alphaDepth % 8));
+      if (kind.alphaDepth == 0) continue;
+      const unsigned value = p.bgra[4 * i + 3] >> (8 - kind.alphaDepth);
+      alpha[i * kind.alphaDepth / 8] |= std::uint8_t(value << (i * kind.alphaDepth % 8));
     }
     chunk.insert(chunk.end(), alpha.begin(), alpha.end());
     return chunk;
   }
   // DXT: every block one colour, the block's top-left pixel's blue as 565 grey.
-  const DxtFormat format = spec.alphaEncoding == blp2::kAlphaDxt1   ? DxtFormat::Dxt1
-                           : spec.alphaEncoding == blp2::kAlphaDxt3 ? DxtFormat::Dxt3
+  const DxtFormat format = kind.alphaEncoding == blp2::kAlphaDxt1   ? DxtFormat::Dxt1
+                           : kind.alphaEncoding == blp2::kAlphaDxt3 ? DxtFormat::Dxt3
                                                                     : DxtFormat::Dxt5;
   chunk.assign(dxtLevelBytes(p.width, p.height, format), 0);
   const std::size_t size = dxtBlockBytes(format);
@@ -124,13 +124,13 @@ Bytes levelChunk(const Pixels& p, const Blp2Spec& spec) {
   return chunk;
 }
 
-Bytes blp2File(const Pixels& p, const Blp2Spec& spec, bool mips) {
+Bytes blp2File(const Pixels& p, const Blp2Encoding& kind, bool mips) {
   Bytes f(blp2::kPalette + layout::kPaletteBytes, 0);
   std::memcpy(f.data(), "BLP2", 4);
   layout::writeU32(f, blp2::kType, blp2::kTypeDirect);
-  f[blp2::kEncoding] = spec.encoding;
-  f[blp2::kAlphaDepth] = spec.alphaDepth;
-  f[blp2::kAlphaEncoding] = spec.alphaEncoding;
+  f[blp2::kEncoding] = kind.encoding;
+  f[blp2::kAlphaDepth] = kind.alphaDepth;
+  f[blp2::kAlphaEncoding] = kind.alphaEncoding;
   f[blp2::kHasMipmaps] = mips ? 1 : 0;
   layout::writeU32(f, blp2::kWidth, std::uint32_t(p.width));
   layout::writeU32(f, blp2::kHeight, std::uint32_t(p.height));
@@ -143,7 +143,7 @@ Bytes blp2File(const Pixels& p, const Blp2Spec& spec, bool mips) {
   for (int k = 0; k < levels; ++k) {
     const Pixels level =
         testing::crop(p, 0, 0, layout::mipSide(p.width, k), layout::mipSide(p.height, k));
-    const Bytes chunk = levelChunk(level, spec);
+    const Bytes chunk = levelChunk(level, kind);
     layout::writeU32(f, blp2::kMipOffsets + 4 * k, std::uint32_t(f.size()));
     layout::writeU32(f, blp2::kMipSizes + 4 * k, std::uint32_t(chunk.size()));
     f.insert(f.end(), chunk.begin(), chunk.end());
@@ -152,21 +152,21 @@ Bytes blp2File(const Pixels& p, const Blp2Spec& spec, bool mips) {
 }
 
 // What a level of blp2File holds, by the rules of its encoding.
-Pixels expectedLevel(const Pixels& p, const Blp2Spec& spec, const Mip& decoded) {
+Pixels expectedLevel(const Pixels& p, const Blp2Encoding& kind, const Mip& decoded) {
   Pixels e = testing::crop(p, 0, 0, decoded.width, decoded.height);
-  if (spec.encoding == blp2::kEncodingPalette) {
+  if (kind.encoding == blp2::kEncodingPalette) {
     for (std::size_t i = 0; i < e.bgra.size(); i += 4) {
       const std::uint8_t index = e.bgra[i];
-      const unsigned top = e.bgra[i + 3] >> (8 - std::max<int>(spec.alphaDepth, 1));
+      const unsigned top = e.bgra[i + 3] >> (8 - std::max<int>(kind.alphaDepth, 1));
       e.bgra[i + 1] = std::uint8_t(255 - index);
       e.bgra[i + 2] = std::uint8_t(index / 2);
       e.bgra[i + 3] =
-          spec.alphaDepth == 0 ? 255 : std::uint8_t(top * 255 / ((1u << spec.alphaDepth) - 1));
+          kind.alphaDepth == 0 ? 255 : std::uint8_t(top * 255 / ((1u << kind.alphaDepth) - 1));
     }
     return e;
   }
-  if (spec.encoding == blp2::kEncodingBgra) {
-    if (spec.alphaDepth == 0) {
+  if (kind.encoding == blp2::kEncodingBgra) {
+    if (kind.alphaDepth == 0) {
       for (std::size_t i = 3; i < e.bgra.size(); i += 4) e.bgra[i] = 255;
     }
     return e;
@@ -180,8 +180,8 @@ Pixels expectedLevel(const Pixels& p, const Blp2Spec& spec, const Mip& decoded) 
       std::uint8_t* q = e.bgra.data() + 4 * (std::size_t(y) * e.width + x);
       q[0] = q[2] = std::uint8_t(grey5 << 3 | grey5 >> 2);
       q[1] = std::uint8_t(grey6 << 2 | grey6 >> 4);
-      q[3] = spec.alphaDepth == 0 || spec.alphaEncoding == blp2::kAlphaDxt1 ? 255
-             : spec.alphaEncoding == blp2::kAlphaDxt3                       ? 0x77
+      q[3] = kind.alphaDepth == 0 || kind.alphaEncoding == blp2::kAlphaDxt1 ? 255
+             : kind.alphaEncoding == blp2::kAlphaDxt3                       ? 0x77
                                                                             : std::uint8_t(b * 9);
     }
   }
@@ -190,17 +190,17 @@ Pixels expectedLevel(const Pixels& p, const Blp2Spec& spec, const Mip& decoded) 
 
 TEST(Blp2, EveryEncodingDecodesEveryLevelFromThePrefixItNeeds) {
   const Pixels photo = testing::withAlphaRamp(testing::syntheticPhoto(13, 6, 5));
-  const Blp2Spec specs[] = {
+  const Blp2Encoding fixtures[] = {
       {blp2::kEncodingPalette, 0, 0}, {blp2::kEncodingPalette, 1, 0},
       {blp2::kEncodingPalette, 4, 0}, {blp2::kEncodingPalette, 8, 0},
       {blp2::kEncodingBgra, 8, 0},    {blp2::kEncodingBgra, 0, 0},
       {blp2::kEncodingDxt, 0, 0},     {blp2::kEncodingDxt, 1, 0},
       {blp2::kEncodingDxt, 8, 1},     {blp2::kEncodingDxt, 8, 7},
   };
-  for (const Blp2Spec& spec : specs) {
-    SCOPED_TRACE(::testing::Message() << "encoding " << int(spec.encoding) << " alpha "
-                                      << int(spec.alphaDepth) << "/" << int(spec.alphaEncoding));
-    const Bytes f = blp2File(photo, spec, true);
+  for (const Blp2Encoding& kind : fixtures) {
+    SCOPED_TRACE(::testing::Message() << "encoding " << int(kind.encoding) << " alpha "
+                                      << int(kind.alphaDepth) << "/" << int(kind.alphaEncoding));
+    const Bytes f = blp2File(photo, kind, true);
     const auto all = decodeBlp(f);
     ASSERT_TRUE(all) << toString(all.error());
     ASSERT_EQ(all->mips.size(), 4u);  // 13x6, 6x3, 3x1, 1x1
@@ -211,13 +211,13 @@ TEST(Blp2, EveryEncodingDecodesEveryLevelFromThePrefixItNeeds) {
           decodeBlpLevel(Bytes(f.begin(), f.begin() + std::ptrdiff_t(placed->bytesNeeded)), k);
       ASSERT_TRUE(level) << toString(level.error());
       EXPECT_EQ(level->bgra, all->mips[std::size_t(k)].bgra);
-      EXPECT_EQ(level->bgra, expectedLevel(photo, spec, *level).bgra) << "level " << k;
+      EXPECT_EQ(level->bgra, expectedLevel(photo, kind, *level).bgra) << "level " << k;
     }
     const auto texture = describeBlpTexture(f, f.size());
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->version, 2);
     EXPECT_EQ(texture->levels, 4);
-    EXPECT_EQ(texture->alphaBits, spec.alphaDepth);
+    EXPECT_EQ(texture->alphaBits, kind.alphaDepth);
     EXPECT_FALSE(examineBlp(f)->gameReady());  // the game reads BLP1 only
     EXPECT_EQ(examineBlp(f)->faults.size(), 1u);
   }

@@ -16,7 +16,7 @@ using testing::pixelAt;
 using testing::putLittleEndian;
 using Pixel = std::vector<std::uint8_t>;
 
-struct BmpSpec {
+struct BmpFixture {
   std::uint32_t infoSize = 40;
   std::int32_t width = 2;
   std::int32_t height = 2;  // negative: top-down
@@ -29,7 +29,7 @@ struct BmpSpec {
   int planes = 1;
 };
 
-Bytes bmpFile(const BmpSpec& s) {
+Bytes bmpFile(const BmpFixture& s) {
   Bytes f{'B', 'M'};
   const std::uint32_t offset = 14 + s.infoSize + std::uint32_t(s.afterHeader.size());
   putLittleEndian(f, 2, offset + std::uint32_t(s.pixels.size()), 4);
@@ -69,7 +69,7 @@ Bytes palette(bool core = false) {
 
 struct Expected {
   const char* name;
-  BmpSpec spec;
+  BmpFixture fixture;
   std::vector<Pixel> pixels;  // top-left, top-right, bottom-left, bottom-right (BGRA)
   bool hasAlpha;
 };
@@ -151,7 +151,7 @@ TEST(BmpReader, DecodesEveryVariantToExactPixels) {
   };
   for (const Expected& c : cases) {
     SCOPED_TRACE(c.name);
-    const Bytes file = bmpFile(c.spec);
+    const Bytes file = bmpFile(c.fixture);
     const auto picture = readPicture(file);
     ASSERT_TRUE(picture.ok()) << englishWords(picture.error());
     const int h = picture->height;
@@ -168,14 +168,14 @@ TEST(BmpReader, DecodesEveryVariantToExactPixels) {
 }
 
 TEST(BmpReader, RefusesWhatItCannotRead) {
-  const BmpSpec sound{40, 2, 2, 24, 0, {}, {}, Bytes(16, 0)};
+  const BmpFixture sound{40, 2, 2, 24, 0, {}, {}, Bytes(16, 0)};
   struct Case {
     const char* name;
     Bytes file;
     PictureError error;
   };
   auto with = [&](auto change) {
-    BmpSpec s = sound;
+    BmpFixture s = sound;
     change(s);
     return bmpFile(s);
   };
@@ -183,22 +183,22 @@ TEST(BmpReader, RefusesWhatItCannotRead) {
   cut.pop_back();
   const Case cases[] = {
       {"rows cut short", cut, PictureError::Truncated},
-      {"run-length data without its end code", with([](BmpSpec& s) {
+      {"run-length data without its end code", with([](BmpFixture& s) {
          s = {40, 2, 2, 8, 1, {}, palette(), {2, 1, 0, 0}, 4};
        }),
        PictureError::Truncated},
-      {"2 bits a pixel", with([](BmpSpec& s) { s.bits = 2; }), PictureError::BadHeader},
-      {"two planes", with([](BmpSpec& s) { s.planes = 2; }), PictureError::BadHeader},
-      {"RLE8 at 24 bits", with([](BmpSpec& s) { s.compression = 1; }), PictureError::BadHeader},
-      {"300 colours", with([](BmpSpec& s) { s.bits = 8, s.colours = 300; }),
+      {"2 bits a pixel", with([](BmpFixture& s) { s.bits = 2; }), PictureError::BadHeader},
+      {"two planes", with([](BmpFixture& s) { s.planes = 2; }), PictureError::BadHeader},
+      {"RLE8 at 24 bits", with([](BmpFixture& s) { s.compression = 1; }), PictureError::BadHeader},
+      {"300 colours", with([](BmpFixture& s) { s.bits = 8, s.colours = 300; }),
        PictureError::BadHeader},
-      {"a mask with a hole", with([](BmpSpec& s) {
+      {"a mask with a hole", with([](BmpFixture& s) {
          s = {56, 1, 1, 16, 3, {0xF00F, 0x07E0, 0x001F, 0}, {}, {0, 0, 0, 0}};
        }),
        PictureError::BadHeader},
-      {"width 0", with([](BmpSpec& s) { s.width = 0; }), PictureError::BadHeader},
-      {"over 16384 pixels wide", with([](BmpSpec& s) { s.width = 16385; }), PictureError::TooLarge},
-      {"unknown header size", with([](BmpSpec& s) { s.infoSize = 44; }), PictureError::BadHeader},
+      {"width 0", with([](BmpFixture& s) { s.width = 0; }), PictureError::BadHeader},
+      {"over 16384 pixels wide", with([](BmpFixture& s) { s.width = 16385; }), PictureError::TooLarge},
+      {"unknown header size", with([](BmpFixture& s) { s.infoSize = 44; }), PictureError::BadHeader},
   };
   for (const Case& c : cases) {
     const auto picture = readPicture(c.file);
@@ -211,7 +211,7 @@ TEST(BmpReader, RefusesWhatItCannotRead) {
 // rows and run-length rows alike.
 TEST(BmpReader, LargePicturesComeReduced) {
   const bitmap::Pixels whole = testing::pattern(1500, 700, 3, true);
-  BmpSpec rows{40, 1500, 700, 24, 0, {}, {}, {}};
+  BmpFixture rows{40, 1500, 700, 24, 0, {}, {}, {}};
   for (int y = 699; y >= 0; --y) {
     for (int x = 0; x < 1500; ++x) {
       const auto p = pixelAt(whole, x, y);
@@ -223,7 +223,7 @@ TEST(BmpReader, LargePicturesComeReduced) {
   EXPECT_EQ(reduced->bgra, blp::reduceArea(whole, 1024, 478).bgra);
 
   // Runs of 40 pixels, index (x / 40 + y / 30) % 4, bottom row first.
-  BmpSpec runs{40, 2000, 300, 8, 1, {}, palette(), {}, 4};
+  BmpFixture runs{40, 2000, 300, 8, 1, {}, palette(), {}, 4};
   bitmap::Pixels painted{2000, 300, Bytes(bitmap::bgraBytes(2000, 300))};
   const Pixel colours[] = {kBlack, kWhite, kTwo, kThree};
   for (int y = 299; y >= 0; --y) {

@@ -44,7 +44,7 @@ void appendToVector(png_structp png, png_bytep data, png_size_t length) {
 }
 void noFlush(png_structp) {}
 
-bool writePngSteps(png_structp png, png_infop info, const PngSpec& s, Bytes* out,
+bool writePngSteps(png_structp png, png_infop info, const PngFixture& s, Bytes* out,
                    std::vector<png_bytep>& rows) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, out, appendToVector, noFlush);
@@ -78,20 +78,20 @@ bool writePngSteps(png_structp png, png_infop info, const PngSpec& s, Bytes* out
 
 }  // namespace
 
-Bytes writePng(const PngSpec& spec) {
+Bytes writePng(const PngFixture& fixture) {
   Bytes out;
-  std::vector<Bytes> rowCopies = spec.rows;
+  std::vector<Bytes> rowCopies = fixture.rows;
   std::vector<png_bytep> rows;
   for (Bytes& row : rowCopies) rows.push_back(row.data());
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
-  const bool written = writePngSteps(png, info, spec, &out, rows);
+  const bool written = writePngSteps(png, info, fixture, &out, rows);
   png_destroy_write_struct(&png, &info);
   if (!written) out.clear();
   return out;
 }
 
-Bytes writeJpeg(const JpegSpec& spec) {
+Bytes writeJpeg(const JpegFixture& fixture) {
   jpeg_compress_struct cinfo{};
   jpeg_error_mgr err{};
   cinfo.err = jpeg_std_error(&err);
@@ -99,20 +99,20 @@ Bytes writeJpeg(const JpegSpec& spec) {
   unsigned char* data = nullptr;
   unsigned long size = 0;
   jpeg_mem_dest(&cinfo, &data, &size);
-  cinfo.image_width = JDIMENSION(spec.width);
-  cinfo.image_height = JDIMENSION(spec.height);
-  cinfo.input_components = spec.components;
-  cinfo.in_color_space = spec.space != 0        ? J_COLOR_SPACE(spec.space)
-                         : spec.components == 1 ? JCS_GRAYSCALE
+  cinfo.image_width = JDIMENSION(fixture.width);
+  cinfo.image_height = JDIMENSION(fixture.height);
+  cinfo.input_components = fixture.components;
+  cinfo.in_color_space = fixture.space != 0        ? J_COLOR_SPACE(fixture.space)
+                         : fixture.components == 1 ? JCS_GRAYSCALE
                                                 : JCS_RGB;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, 95, TRUE);
-  if (spec.progressive) jpeg_simple_progression(&cinfo);
-  cinfo.arith_code = spec.arithmetic ? TRUE : FALSE;
+  if (fixture.progressive) jpeg_simple_progression(&cinfo);
+  cinfo.arith_code = fixture.arithmetic ? TRUE : FALSE;
   jpeg_start_compress(&cinfo, TRUE);
-  const std::size_t stride = std::size_t(spec.width) * std::size_t(spec.components);
-  for (int y = 0; y < spec.height; ++y) {
-    JSAMPROW row = const_cast<JSAMPLE*>(&spec.samples[std::size_t(y) * stride]);
+  const std::size_t stride = std::size_t(fixture.width) * std::size_t(fixture.components);
+  for (int y = 0; y < fixture.height; ++y) {
+    JSAMPROW row = const_cast<JSAMPLE*>(&fixture.samples[std::size_t(y) * stride]);
     jpeg_write_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_compress(&cinfo);

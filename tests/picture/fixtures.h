@@ -22,7 +22,7 @@ std::vector<std::uint8_t> pixelAt(const bitmap::Pixels& p, int x, int y);
 
 // A PNG of `rows` (each width * channels * depth / 8 bytes, big-endian 16-bit samples) as
 // libpng writes it; `palette` holds RGB triples and `transparency` tRNS bytes when given.
-struct PngSpec {
+struct PngFixture {
   int width = 0;
   int height = 0;
   int colourType = 0;  // PNG_COLOR_TYPE_*
@@ -33,11 +33,11 @@ struct PngSpec {
   Bytes transparency;
   int compression = 6;
 };
-Bytes writePng(const PngSpec& spec);
+Bytes writePng(const PngFixture& fixture);
 
 // A JPEG through libjpeg of `samples` (width * height * components, in `space`), quality
 // 95; `progressive`, `arithmetic` as named.
-struct JpegSpec {
+struct JpegFixture {
   int width = 0;
   int height = 0;
   int components = 3;
@@ -46,7 +46,7 @@ struct JpegSpec {
   bool arithmetic = false;
   Bytes samples;
 };
-Bytes writeJpeg(const JpegSpec& spec);
+Bytes writeJpeg(const JpegFixture& fixture);
 // `jpeg` with an EXIF APP1 block right after SOI whose IFD0 holds `orientation`.
 Bytes withExifOrientation(const Bytes& jpeg, int orientation, bool intel);
 

@@ -19,7 +19,7 @@ namespace kelvaro::picture {
 namespace {
 
 using testing::Bytes;
-using testing::JpegSpec;
+using testing::JpegFixture;
 using testing::writeJpeg;
 
 // Smooth colour fields, what JPEG keeps closely; RGB samples.
@@ -53,7 +53,7 @@ TEST(JpegReader, DecodesEveryCodingItTakes) {
   for (std::size_t i = 0; i < rgb.size(); i += 3) grey.push_back(rgb[i + 1]);
   struct Case {
     const char* name;
-    JpegSpec spec;
+    JpegFixture fixture;
     const Bytes& samples;
   };
   const Case cases[] = {
@@ -63,11 +63,11 @@ TEST(JpegReader, DecodesEveryCodingItTakes) {
       {"grey", {w, h, 1, 0, false, false, grey}, grey},
   };
   for (const Case& c : cases) {
-    const auto picture = readPicture(writeJpeg(c.spec));
+    const auto picture = readPicture(writeJpeg(c.fixture));
     ASSERT_TRUE(picture.ok()) << c.name << ": " << englishWords(picture.error());
     ASSERT_EQ(picture->width, w);
     ASSERT_EQ(picture->height, h);
-    EXPECT_LE(largestDifference(*picture, c.samples, c.spec.components), 6) << c.name;
+    EXPECT_LE(largestDifference(*picture, c.samples, c.fixture.components), 6) << c.name;
   }
 }
 

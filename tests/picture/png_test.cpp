@@ -12,13 +12,13 @@ namespace {
 
 using testing::Bytes;
 using testing::pattern;
-using testing::PngSpec;
+using testing::PngFixture;
 using testing::writePng;
 using Pixel = std::vector<std::uint8_t>;
 
 struct Case {
   const char* name;
-  PngSpec spec;  // 2 by 1
+  PngFixture fixture;  // 2 by 1
   Pixel left, right;
   bool hasAlpha;
 };
@@ -74,7 +74,7 @@ TEST(PngReader, DecodesEveryColourTypeToExactPixels) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Bytes file = writePng(c.spec);
+    const Bytes file = writePng(c.fixture);
     ASSERT_FALSE(file.empty());
     const auto picture = readPicture(file);
     ASSERT_TRUE(picture.ok()) << englishWords(picture.error());
@@ -88,18 +88,18 @@ TEST(PngReader, DecodesEveryColourTypeToExactPixels) {
   }
 }
 
-PngSpec rgbaSpec(const bitmap::Pixels& p, bool interlaced) {
-  PngSpec spec{p.width, p.height, PNG_COLOR_TYPE_RGBA, 8, interlaced, {}};
-  spec.compression = 1;
+PngFixture rgbaFixture(const bitmap::Pixels& p, bool interlaced) {
+  PngFixture fixture{p.width, p.height, PNG_COLOR_TYPE_RGBA, 8, interlaced, {}};
+  fixture.compression = 1;
   for (int y = 0; y < p.height; ++y) {
     Bytes row;
     for (int x = 0; x < p.width; ++x) {
       const auto q = testing::pixelAt(p, x, y);
       row.insert(row.end(), {q[2], q[1], q[0], q[3]});
     }
-    spec.rows.push_back(row);
+    fixture.rows.push_back(row);
   }
-  return spec;
+  return fixture;
 }
 
 // Interlaced or not, at its own size or reduced: the picture, exactly.
@@ -107,7 +107,7 @@ TEST(PngReader, InterlacedAndReducedPicturesAreThePicture) {
   const bitmap::Pixels small = pattern(37, 29, 5);
   for (bool interlaced : {false, true}) {
     SCOPED_TRACE(interlaced ? "interlaced" : "plain");
-    const Bytes file = writePng(rgbaSpec(small, interlaced));
+    const Bytes file = writePng(rgbaFixture(small, interlaced));
     const auto own = readPicture(file);
     ASSERT_TRUE(own.ok());
     EXPECT_EQ(own->bgra, small.bgra);
@@ -116,7 +116,7 @@ TEST(PngReader, InterlacedAndReducedPicturesAreThePicture) {
     EXPECT_EQ(reduced->bgra, blp::reduceArea(small, 16, 13).bgra);
   }
   const bitmap::Pixels large = pattern(1300, 600, 6);
-  const auto reduced = readPicture(writePng(rgbaSpec(large, true)), {1024});
+  const auto reduced = readPicture(writePng(rgbaFixture(large, true)), {1024});
   ASSERT_TRUE(reduced.ok());
   EXPECT_EQ(reduced->bgra, blp::reduceArea(large, 1024, 473).bgra);
 }

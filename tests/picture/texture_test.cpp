@@ -53,7 +53,7 @@ const char* fourCc(DxtFormat format) {
 
 // A DDS of `width` by `height` whose data (all levels) is `data`: pixel format by
 // four-character code, or by DX10 header when `dxgi` is given, or by masks.
-struct DdsSpec {
+struct DdsFixture {
   const char* fourCc = nullptr;
   std::uint32_t dxgi = 0;
   std::uint32_t bits = 0;
@@ -61,27 +61,27 @@ struct DdsSpec {
   std::uint32_t mipCount = 0;
 };
 
-Bytes ddsFile(int width, int height, const DdsSpec& spec, const Bytes& data) {
+Bytes ddsFile(int width, int height, const DdsFixture& fixture, const Bytes& data) {
   Bytes f(128, 0);
   std::memcpy(f.data(), "DDS ", 4);
   put32(f, 4, 124);
-  put32(f, 8, 0x1007 | (spec.mipCount > 1 ? 0x20000 : 0));
+  put32(f, 8, 0x1007 | (fixture.mipCount > 1 ? 0x20000 : 0));
   put32(f, 12, std::uint32_t(height));
   put32(f, 16, std::uint32_t(width));
-  put32(f, 28, spec.mipCount);
+  put32(f, 28, fixture.mipCount);
   put32(f, 76, 32);
-  if (spec.fourCc != nullptr || spec.dxgi != 0) {
+  if (fixture.fourCc != nullptr || fixture.dxgi != 0) {
     put32(f, 80, 0x4);
-    std::memcpy(f.data() + 84, spec.dxgi != 0 ? "DX10" : spec.fourCc, 4);
+    std::memcpy(f.data() + 84, fixture.dxgi != 0 ? "DX10" : fixture.fourCc, 4);
   } else {
-    put32(f, 80, 0x40 | (spec.masks[3] != 0 ? 0x1 : 0));
-    put32(f, 88, spec.bits);
-    for (int i = 0; i < 4; ++i) put32(f, 92 + 4 * std::size_t(i), spec.masks[std::size_t(i)]);
+    put32(f, 80, 0x40 | (fixture.masks[3] != 0 ? 0x1 : 0));
+    put32(f, 88, fixture.bits);
+    for (int i = 0; i < 4; ++i) put32(f, 92 + 4 * std::size_t(i), fixture.masks[std::size_t(i)]);
   }
   put32(f, 108, 0x1000);
-  if (spec.dxgi != 0) {
+  if (fixture.dxgi != 0) {
     f.resize(148, 0);
-    put32(f, 128, spec.dxgi);
+    put32(f, 128, fixture.dxgi);
     put32(f, 132, 3);  // a 2D texture
     put32(f, 140, 1);
   }

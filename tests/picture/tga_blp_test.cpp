@@ -24,7 +24,7 @@ namespace layout = blp::layout;
 
 // --- TGA ---------------------------------------------------------------------
 
-struct TgaSpec {
+struct TgaFixture {
   int type = 2;  // 2 true colour, 3 grey, 10 and 11 their run-length forms
   int bits = 24;
   std::uint8_t descriptor = 0;  // attribute bits, 0x10 right to left, 0x20 top-down
@@ -46,21 +46,21 @@ Bytes tgaHeader(int type, int width, int height, int bits, std::uint8_t descript
   return f;
 }
 
-// `p` as a TGA of `spec`, bottom-up unless the descriptor says top-down,
+// `p` as a TGA of `fixture`, bottom-up unless the descriptor says top-down,
 // run-length types as one raw packet a pixel. Grey takes the green channel.
-Bytes tgaFile(const bitmap::Pixels& p, TgaSpec spec) {
-  Bytes f = tgaHeader(spec.type, p.width, p.height, spec.bits, spec.descriptor);
-  const bool topDown = (spec.descriptor & 0x20) != 0, rightToLeft = (spec.descriptor & 0x10) != 0;
+Bytes tgaFile(const bitmap::Pixels& p, TgaFixture fixture) {
+  Bytes f = tgaHeader(fixture.type, p.width, p.height, fixture.bits, fixture.descriptor);
+  const bool topDown = (fixture.descriptor & 0x20) != 0, rightToLeft = (fixture.descriptor & 0x10) != 0;
   for (int i = 0; i < p.height; ++i) {
     const int y = topDown ? i : p.height - 1 - i;
     for (int j = 0; j < p.width; ++j) {
       const auto px = testing::pixelAt(p, rightToLeft ? p.width - 1 - j : j, y);
-      if (spec.type >= 9) f.push_back(0);
-      if (spec.type == 3 || spec.type == 11) {
+      if (fixture.type >= 9) f.push_back(0);
+      if (fixture.type == 3 || fixture.type == 11) {
         f.push_back(px[1]);
-        if (spec.bits == 16) f.push_back(px[3]);
+        if (fixture.bits == 16) f.push_back(px[3]);
       } else {
-        f.insert(f.end(), px.begin(), px.begin() + spec.bits / 8);
+        f.insert(f.end(), px.begin(), px.begin() + fixture.bits / 8);
       }
     }
   }
@@ -74,7 +74,7 @@ TEST(TgaReader, KeepsAlphaWhereTheHeaderCountsIt) {
   const bitmap::Pixels p = pattern(9, 4, 11);
   struct Case {
     const char* name;
-    TgaSpec spec;
+    TgaFixture fixture;
     bool alpha;
   };
   const Case cases[] = {
@@ -87,12 +87,12 @@ TEST(TgaReader, KeepsAlphaWhereTheHeaderCountsIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Bytes file = tgaFile(p, c.spec);
+    const Bytes file = tgaFile(p, c.fixture);
     const auto picture = readPicture(file);
     ASSERT_TRUE(picture.ok()) << englishWords(picture.error());
     bitmap::Pixels expected = p;
     for (std::size_t i = 0; i < expected.bgra.size(); i += 4) {
-      if (c.spec.type == 3) expected.bgra[i] = expected.bgra[i + 2] = expected.bgra[i + 1];
+      if (c.fixture.type == 3) expected.bgra[i] = expected.bgra[i + 2] = expected.bgra[i + 1];
       if (!c.alpha) expected.bgra[i + 3] = 255;
     }
     EXPECT_EQ(picture->bgra, expected.bgra);
