@@ -14,10 +14,6 @@
 
 namespace kelvaro::cli {
 
-std::filesystem::path toPath(const QString& name) {
-  return runtime::toPath(name);
-}
-
 QStringList programArguments([[maybe_unused]] int argc, [[maybe_unused]] char* argv[]) {
   QStringList arguments;
 #ifdef _WIN32

@@ -14,12 +14,15 @@
 #include <QStringList>
 #include <filesystem>
 
+#include "system/files.h"
+
 namespace kelvaro::cli {
 
 // The arguments after the program's name.
 QStringList programArguments(int argc, char* argv[]);
 
-// A file name of the command line as the path the libraries open.
-std::filesystem::path toPath(const QString& name);
+// runtime::toPath gives a file name of the command line as the path the
+// libraries open.
+using runtime::toPath;
 
 }  // namespace kelvaro::cli

@@ -217,8 +217,7 @@ std::optional<runtime::Bytes> readBitmapFile(const QString& path, int* exitCode)
 }
 
 QString pictureWords(picture::PictureError error) {
-  const std::string_view words = picture::englishWords(error);
-  return QString::fromUtf8(words.data(), static_cast<qsizetype>(words.size()));
+  return runtime::words(error, kEnglish);
 }
 
 QString pictureFailure(const QString& path, picture::PictureError error) {
