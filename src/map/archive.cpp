@@ -1,0 +1,205 @@
+// The archive through StormLib. StormLib keeps its error in a thread-local
+// "last error" as Windows does; each failure here is turned into a MapError
+// at once, with StormLib's code in the detail.
+#include "map/archive.h"
+
+#include <StormLib.h>
+
+#include <algorithm>
+#include <fstream>
+#include <unordered_set>
+
+#include "map/game_paths.h"
+
+namespace kelvaro::map {
+namespace {
+
+constexpr std::string_view kListfile = "(listfile)";
+constexpr std::string_view kAttributes = "(attributes)";
+constexpr std::string_view kSignature = "(signature)";
+
+bool isInternal(std::string_view name) {
+  return name == kListfile || name == kAttributes || name == kSignature;
+}
+
+std::string folded(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) {
+    if (c == '/') c = '\\';
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  }
+  return out;
+}
+
+Failure<MapError> failed(MapErrorCode code, std::string_view what) {
+  return fail(MapError{
+      code, std::string(what) + " (StormLib error " + std::to_string(GetLastError()) + ")"});
+}
+
+// The names a listfile gives: separated by ';', CR or LF.
+std::unordered_set<std::string> listfileNames(std::span<const std::uint8_t> bytes) {
+  std::unordered_set<std::string> names;
+  std::string name;
+  for (std::uint8_t byte : bytes) {
+    if (byte == ';' || byte == '\r' || byte == '\n' || byte == 0) {
+      if (!name.empty()) names.insert(folded(name));
+      name.clear();
+    } else {
+      name.push_back(char(byte));
+    }
+  }
+  if (!name.empty()) names.insert(folded(name));
+  return names;
+}
+
+std::optional<DWORD> archiveNumber(HANDLE archive, SFileInfoClass what) {
+  DWORD value = 0;
+  if (!SFileGetFileInfo(archive, what, &value, sizeof value, nullptr)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+bool archivesSupported() {
+  return true;
+}
+
+struct Archive::State {
+  HANDLE handle = nullptr;
+  std::vector<std::string> names;
+  bool allNamesKnown = true;
+
+  ~State() {
+    if (handle) SFileCloseArchive(handle);
+  }
+  Result<Bytes, MapError> readFile(std::string_view name) const;
+  void learnNames();
+};
+
+Result<Bytes, MapError> Archive::State::readFile(std::string_view name) const {
+  const std::string wanted(name);
+  HANDLE file = nullptr;
+  if (!SFileOpenFileEx(handle, wanted.c_str(), SFILE_OPEN_FROM_MPQ, &file))
+    return failed(MapErrorCode::FileDamaged, wanted);
+  DWORD high = 0;
+  const DWORD size = SFileGetFileSize(file, &high);
+  if (size == SFILE_INVALID_SIZE || high != 0 || size > kMaxFileBytes) {
+    SFileCloseFile(file);
+    return fail(MapError{
+        size == SFILE_INVALID_SIZE ? MapErrorCode::FileDamaged : MapErrorCode::FileTooLarge,
+        wanted});
+  }
+  Bytes bytes(size);
+  DWORD got = 0;
+  const bool read = size == 0 || SFileReadFile(file, bytes.data(), size, &got, nullptr);
+  SFileCloseFile(file);
+  if (!read || (size != 0 && got != size)) return failed(MapErrorCode::FileDamaged, wanted);
+  return bytes;
+}
+
+// Rule: a file is named when the listfile names it; StormLib gives the others
+// made-up names, which we neither list nor write back.
+void Archive::State::learnNames() {
+  std::unordered_set<std::string> listed;
+  if (SFileHasFile(handle, std::string(kListfile).c_str())) {
+    Result<Bytes, MapError> listfile = readFile(kListfile);
+    if (listfile) listed = listfileNames(*listfile);
+  }
+  SFILE_FIND_DATA found{};
+  HANDLE search = SFileFindFirstFile(handle, "*", &found, nullptr);
+  if (!search) return;
+  do {
+    const std::string name(found.cFileName);
+    if (isInternal(name)) continue;
+    if (listed.contains(folded(name))) {
+      names.push_back(name);
+    } else {
+      allNamesKnown = false;
+    }
+  } while (SFileFindNextFile(search, &found));
+  SFileFindClose(search);
+}
+
+Result<Archive, MapError> Archive::open(const std::filesystem::path& file, Access access) {
+  std::ifstream stream(file, std::ios::binary);
+  if (!stream) return fail(MapError{MapErrorCode::NotFound, file.string()});
+  std::uint8_t first[4] = {};
+  stream.read(reinterpret_cast<char*>(first), sizeof first);
+  if (!hasMapHeader(first)) return fail(MapError{MapErrorCode::NotAMap, file.string()});
+  stream.close();
+
+  auto state = std::make_unique<State>();
+  const DWORD flags = access == Access::Read ? MPQ_OPEN_READ_ONLY : 0;
+  if (!SFileOpenArchive(file.c_str(), 0, flags, &state->handle)) {
+    state->handle = nullptr;
+    return failed(MapErrorCode::ArchiveDamaged, "open");
+  }
+  if (access == Access::Write) {
+    // StormLib opens what it finds malformed (a protector's work) read-only.
+    const std::optional<DWORD> mpqFlags = archiveNumber(state->handle, SFileMpqFlags);
+    if (!mpqFlags || (*mpqFlags & (MPQ_FLAG_READ_ONLY | MPQ_FLAG_MALFORMED)))
+      return fail(MapError{MapErrorCode::CannotRewrite, "malformed tables"});
+  }
+  state->learnNames();
+  return Archive(std::move(state));
+}
+
+Archive::Archive(std::unique_ptr<State> state) : state_(std::move(state)) {}
+Archive::Archive(Archive&&) noexcept = default;
+Archive& Archive::operator=(Archive&&) noexcept = default;
+Archive::~Archive() = default;
+
+const std::vector<std::string>& Archive::names() const {
+  return state_->names;
+}
+bool Archive::allNamesKnown() const {
+  return state_->allNamesKnown;
+}
+
+bool Archive::has(std::string_view name) const {
+  return SFileHasFile(state_->handle, std::string(name).c_str());
+}
+
+Result<Bytes, MapError> Archive::read(std::string_view name) const {
+  return state_->readFile(name);
+}
+
+Result<Done, MapError> Archive::put(std::string_view name, std::span<const std::uint8_t> bytes) {
+  const std::string path = toArchivePath(name);
+  if (!isUsableArchivePath(path)) return fail(MapError{MapErrorCode::BadPath, path});
+  if (bytes.size() > kMaxFileBytes) return fail(MapError{MapErrorCode::FileTooLarge, path});
+  const bool known = has(path);
+  // A new file needs a free entry in the hash table; growing the table
+  // rehashes every file, which is only possible when every name is known.
+  const std::optional<DWORD> used = archiveNumber(state_->handle, SFileMpqNumberOfFiles);
+  const DWORD capacity = SFileGetMaxFileCount(state_->handle);
+  if (!known && used && *used + 1 >= capacity) {
+    if (!state_->allNamesKnown)
+      return fail(MapError{MapErrorCode::CannotRewrite, "full hash table with unknown names"});
+    if (!SFileSetMaxFileCount(state_->handle, std::max<DWORD>(capacity * 2, 16)))
+      return failed(MapErrorCode::CannotRewrite, "grow hash table");
+  }
+  HANDLE file = nullptr;
+  if (!SFileCreateFile(state_->handle, path.c_str(), 0, DWORD(bytes.size()), 0,
+                       MPQ_FILE_COMPRESS | MPQ_FILE_REPLACEEXISTING, &file)) {
+    return failed(GetLastError() == ERROR_ACCESS_DENIED ? MapErrorCode::CannotRewrite
+                                                        : MapErrorCode::WriteFailed,
+                  path);
+  }
+  const bool written = bytes.empty() || SFileWriteFile(file, bytes.data(), DWORD(bytes.size()),
+                                                       MPQ_COMPRESSION_ZLIB);
+  const bool finished = SFileFinishFile(file);
+  if (!written || !finished) return failed(MapErrorCode::WriteFailed, path);
+  if (!known) state_->names.push_back(path);
+  return Done{};
+}
+
+Result<Done, MapError> Archive::close() {
+  const bool flushed = SFileFlushArchive(state_->handle);
+  const bool closed = SFileCloseArchive(state_->handle);
+  state_->handle = nullptr;
+  if (!flushed || !closed) return failed(MapErrorCode::WriteFailed, "close");
+  return Done{};
+}
+
+}  // namespace kelvaro::map

@@ -1,0 +1,10 @@
+#include "map/archive.h"
+
+namespace kelvaro::map {
+
+bool hasMapHeader(std::span<const std::uint8_t> firstBytes) {
+  return firstBytes.size() >= 4 && firstBytes[0] == 'H' && firstBytes[1] == 'M' &&
+         firstBytes[2] == '3' && firstBytes[3] == 'W';
+}
+
+}  // namespace kelvaro::map
