@@ -8,7 +8,7 @@ BUILD="$ROOT/build"
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libjpeg62-turbo-dev libpng-dev libsquish-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev hyperfine
+  libjpeg62-turbo-dev libpng-dev libsquish-dev libstorm-dev zlib1g-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev hyperfine
   fonts-wqy-microhei qt6-translations-l10n qt6-tools-dev qt6-l10n-tools python3 python3-pil xvfb xauth
   clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream shared-mime-info man-db
