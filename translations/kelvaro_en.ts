@@ -521,6 +521,62 @@ Import a background and an overlay (Mode A) or one picture (Mode B) first.</tran
         <translation>truncated data</translation>
     </message>
     <message>
+        <source>地图不存在</source>
+        <translation>no such map</translation>
+    </message>
+    <message>
+        <source>不是地图（既不是带 HM3W 文件头的地图文件，也不是含 war3map.w3i 的地图文件夹）</source>
+        <translation>not a map (neither a map file with the HM3W header nor a map folder with war3map.w3i)</translation>
+    </message>
+    <message>
+        <source>地图的存档已损坏，无法读取</source>
+        <translation>the map's archive is damaged and cannot be read</translation>
+    </message>
+    <message>
+        <source>地图中的文件无法读取</source>
+        <translation>a file in the map cannot be read</translation>
+    </message>
+    <message>
+        <source>地图中的文件过大</source>
+        <translation>a file in the map is too large</translation>
+    </message>
+    <message>
+        <source>地图受保护，无法安全改写，地图未被改动</source>
+        <translation>the map is protected and cannot be rewritten safely; it was not changed</translation>
+    </message>
+    <message>
+        <source>地图的导入列表 war3map.imp 已损坏，地图未被改动</source>
+        <translation>the map's import list war3map.imp is damaged; the map was not changed</translation>
+    </message>
+    <message>
+        <source>此版本只能写入文件夹地图</source>
+        <translation>this build writes folder maps only</translation>
+    </message>
+    <message>
+        <source>地图或其所在文件夹是只读的，地图未被改动</source>
+        <translation>the map or its folder is read-only; the map was not changed</translation>
+    </message>
+    <message>
+        <source>地图正被其他程序使用，地图未被改动</source>
+        <translation>another program is using the map; the map was not changed</translation>
+    </message>
+    <message>
+        <source>无法写入新地图（磁盘已满或无写入权限），原地图未被改动</source>
+        <translation>the new map could not be written (disk full or no permission); the map was not changed</translation>
+    </message>
+    <message>
+        <source>新地图读回时与写入的不符，原地图未被改动</source>
+        <translation>the new map did not read back as written; the map was not changed</translation>
+    </message>
+    <message>
+        <source>地图中的文件名会写到目标文件夹之外，已拒绝</source>
+        <translation>a name in the map would land outside the target folder; refused</translation>
+    </message>
+    <message>
+        <source>游戏无法使用这个地图内路径</source>
+        <translation>the game cannot use this path inside a map</translation>
+    </message>
+    <message>
         <source>图象数据已损坏</source>
         <translation>corrupt picture data</translation>
     </message>

@@ -145,6 +145,37 @@ static_assert(coversInOrder(kExportWords, ExportErrorCode::FolderNotMade,
                             ExportErrorCode::OverBudget));
 static_assert(coversInOrder(kBlpFaultWords, blp::BlpFault::ShortHeader,
                             blp::BlpFault::LevelUndecodable));
+constexpr Row<map::MapErrorCode> kMapWords[] = {
+    {map::MapErrorCode::NotFound, QT_TRANSLATE_NOOP("Messages", "地图不存在")},
+    {map::MapErrorCode::NotAMap,
+     QT_TRANSLATE_NOOP(
+         "Messages",
+         "不是地图（既不是带 HM3W 文件头的地图文件，也不是含 war3map.w3i 的地图文件夹）")},
+    {map::MapErrorCode::ArchiveDamaged,
+     QT_TRANSLATE_NOOP("Messages", "地图的存档已损坏，无法读取")},
+    {map::MapErrorCode::FileDamaged, QT_TRANSLATE_NOOP("Messages", "地图中的文件无法读取")},
+    {map::MapErrorCode::FileTooLarge, QT_TRANSLATE_NOOP("Messages", "地图中的文件过大")},
+    {map::MapErrorCode::CannotRewrite,
+     QT_TRANSLATE_NOOP("Messages", "地图受保护，无法安全改写，地图未被改动")},
+    {map::MapErrorCode::ImportListDamaged,
+     QT_TRANSLATE_NOOP("Messages", "地图的导入列表 war3map.imp 已损坏，地图未被改动")},
+    {map::MapErrorCode::NoArchiveSupport,
+     QT_TRANSLATE_NOOP("Messages", "此版本只能写入文件夹地图")},
+    {map::MapErrorCode::ReadOnly,
+     QT_TRANSLATE_NOOP("Messages", "地图或其所在文件夹是只读的，地图未被改动")},
+    {map::MapErrorCode::Locked,
+     QT_TRANSLATE_NOOP("Messages", "地图正被其他程序使用，地图未被改动")},
+    {map::MapErrorCode::WriteFailed,
+     QT_TRANSLATE_NOOP("Messages", "无法写入新地图（磁盘已满或无写入权限），原地图未被改动")},
+    {map::MapErrorCode::ReadBackFailed,
+     QT_TRANSLATE_NOOP("Messages", "新地图读回时与写入的不符，原地图未被改动")},
+    {map::MapErrorCode::UnsafeName,
+     QT_TRANSLATE_NOOP("Messages", "地图中的文件名会写到目标文件夹之外，已拒绝")},
+    {map::MapErrorCode::AlreadyExists, QT_TRANSLATE_NOOP("Messages", "同名文件已存在，未覆盖")},
+    {map::MapErrorCode::BadPath, QT_TRANSLATE_NOOP("Messages", "游戏无法使用这个地图内路径")},
+};
+
+static_assert(coversInOrder(kMapWords, map::MapErrorCode::NotFound, map::MapErrorCode::BadPath));
 static_assert(coversInOrder(kBlpWords, blp::BlpError::NotBmp, blp::BlpError::BadArgument));
 static_assert(coversInOrder(kBitmapWords, bitmap::BitmapError::TooShortForHeader,
                             bitmap::BitmapError::PartnerShorterThanFirst));
@@ -214,6 +245,16 @@ QString words(ExportErrorCode code, Language language) {
 QString words(blp::BlpError code, Language language) {
   const QString text = lookUp(kBlpWords, code, language);
   return code == blp::BlpError::BadDimensions ? text.arg(blp::kMaxDimension) : text;
+}
+
+QString words(map::MapErrorCode code, Language language) {
+  return lookUp(kMapWords, code, language);
+}
+
+QString describe(const map::MapError& error, Language language) {
+  const QString reason = words(error.code, language);
+  if (error.detail.empty()) return reason;
+  return in(kWithSystemReason, language).arg(reason, QString::fromStdString(error.detail));
 }
 
 QString words(bitmap::BitmapError code, Language language) {

@@ -12,6 +12,7 @@
 #include "bitmap/bitmap.h"
 #include "blp/blp_error.h"
 #include "blp/examine.h"
+#include "map/map_error.h"
 #include "system/files.h"
 #include "system/language.h"
 #include "system/problems.h"
@@ -26,11 +27,14 @@ QString words(ImportError code, Language language);
 QString words(ExportErrorCode code, Language language);
 QString words(blp::BlpError code, Language language);
 QString words(bitmap::BitmapError code, Language language);
+QString words(map::MapErrorCode code, Language language);
 
 // The code's words with the details filled in: the system's own reason, the
 // folder, the converter's result.
 QString describe(const FileError& error, Language language);
 QString describe(const ExportError& error, Language language);
+// The code's words, then the file or reason the detail names.
+QString describe(const map::MapError& error, Language language);
 // What keeps the game from reading a BLP file, its level or value filled in.
 QString describe(const blp::Fault& fault, Language language);
 // The whole message of a message box, files in native separators.

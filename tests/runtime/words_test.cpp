@@ -64,6 +64,7 @@ class WordsTest : public QObject {
     faults << untranslatedCodes("ExportErrorCode", 0, wordsOfCode<runtime::ExportErrorCode>());
     faults << untranslatedCodes("BlpError", 1, wordsOfCode<blp::BlpError>());
     faults << untranslatedCodes("BitmapError", 0, wordsOfCode<bitmap::BitmapError>());
+    faults << untranslatedCodes("MapErrorCode", 0, wordsOfCode<map::MapErrorCode>());
     faults << untranslatedCodes("BlpFault", 0, [](int code, Language language) {
       return runtime::describe(blp::Fault{static_cast<blp::BlpFault>(code)}, language);
     });
