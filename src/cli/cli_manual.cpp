@@ -55,13 +55,16 @@ const char* completionWord(Completion completion) {
 }
 
 // Rule: OPS and KINDS take words from their tables, names ending in DIR take
-// folders; an argument is otherwise a file, and an option's value is a file
-// only when it names a picture (numbers and base names get nothing).
+// folders; a PATTERN or a PATH inside a map gets nothing; an argument is
+// otherwise a file, and an option's value is a file only when it names a
+// picture or a map (a file or a folder; numbers and base names get nothing).
 Completion completionFor(const QString& name, bool isArgument) {
   if (name == QLatin1String("OPS")) return Completion::Adjustments;
   if (name == QLatin1String("KINDS")) return Completion::Kinds;
   if (name.endsWith(QLatin1String("DIR"))) return Completion::Folders;
-  if (isArgument || name.startsWith(QLatin1String("PICTURE"))) return Completion::Files;
+  if (name == QLatin1String("PATTERN") || name == QLatin1String("PATH")) return Completion::Nothing;
+  if (isArgument || name.startsWith(QLatin1String("PICTURE")) || name == QLatin1String("MAP"))
+    return Completion::Files;
   return Completion::Nothing;
 }
 

@@ -32,10 +32,11 @@ constexpr const char* kNotAFolder = "not a folder";
 // a file's name never hides what it holds.
 std::optional<QString> argumentProblem(const Command& command, const QStringList& given) {
   const QStringList names = command.argumentNames();
-  if (given.size() < names.size()) return QStringLiteral("missing %1").arg(names[given.size()]);
+  if (given.size() < command.requiredArguments())
+    return QStringLiteral("missing %1").arg(names[given.size()]);
   if (given.size() > names.size() && !command.takesMore())
     return QStringLiteral("unexpected argument '%1'").arg(runtime::shownName(given[names.size()]));
-  for (qsizetype i = 0; i < names.size(); ++i) {
+  for (qsizetype i = 0; i < std::min(names.size(), given.size()); ++i) {
     if (!names[i].startsWith(QLatin1String("OUT."))) continue;
     if (auto problem = extensionProblem(command, given[i], names[i].mid(3))) return problem;
   }

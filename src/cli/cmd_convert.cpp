@@ -5,6 +5,8 @@
 // DIR/<name>.blp, and with -r each picture below a folder given lands at its place below DIR
 // (input_tree.h); -j spreads the files over worker processes as make does
 // (worker_pool.h). Each BLP file written is printed on standard output.
+// With --into-map MAP [--map-folder PATH] each becomes <name>.blp in the
+// map's import folder (or PATH), all written into the map at once.
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -20,7 +22,10 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/input_tree.h"
+#include "cli/map_support.h"
 #include "cli/worker_pool.h"
+#include "map/game_paths.h"
+#include "map/import_list.h"
 #include "output/encode.h"
 #include "picture/picture.h"
 #include "system/error_texts.h"
@@ -93,6 +98,27 @@ ItemOutcome failed(const char* step, const QString& file, const QString& reason)
   return {};
 }
 
+// One picture to a BLP file's bytes, or nothing after naming the failure on
+// standard error.
+std::optional<std::vector<std::uint8_t>> convertedBytes(const QString& input,
+                                                        const ConvertOptions& options) {
+  const auto refuse = [&input](const char* step, const QString& reason) {
+    failWith(QString::fromUtf8(step), input, reason);
+    return std::nullopt;
+  };
+  // The BLP encoder's own limit, checked before anything is decoded.
+  const auto header = picture::describeFile(toPath(input));
+  if (!header) return refuse("importing", pictureFailure(input, header.error()));
+  if (!blp::validDimensions(header->width, header->height))
+    return refuse("converting", runtime::words(blp::BlpError::BadDimensions, kEnglish));
+  auto picture = readInputPicture(input, options.alpha);
+  if (!picture) return refuse("importing", picture.error());
+  auto blp = encode(std::move(picture).value(), options.alpha, options.quality, options.maxBytes,
+                    input);
+  if (!blp) return refuse("converting", blp.error());
+  return std::move(blp).value();
+}
+
 // One picture to one BLP file. Every failure is named on standard error.
 ItemOutcome convertOne(const WorkItem& item, const ConvertOptions& options) {
   const QString& input = item.input;
@@ -102,16 +128,8 @@ ItemOutcome convertOne(const WorkItem& item, const ConvertOptions& options) {
     const runtime::FileError exists{runtime::FileErrorCode::AlreadyExists, {}};
     return failed("writing", output, runtime::describe(exists, kEnglish));
   }
-  // The BLP encoder's own limit, checked before anything is decoded.
-  const auto header = picture::describeFile(toPath(input));
-  if (!header) return failed("importing", input, pictureFailure(input, header.error()));
-  if (!blp::validDimensions(header->width, header->height))
-    return failed("converting", input, runtime::words(blp::BlpError::BadDimensions, kEnglish));
-  auto picture = readInputPicture(input, options.alpha);
-  if (!picture) return failed("importing", input, picture.error());
-  auto blp = encode(std::move(picture).value(), options.alpha, options.quality, options.maxBytes,
-                    input);
-  if (!blp) return failed("converting", input, blp.error());
+  auto blp = convertedBytes(input, options);
+  if (!blp) return {};
   if (toldToDieOn(input)) dieAsACrashWould();
   // Interrupted while converting: no output at all (the write itself is whole or nothing).
   if (runtime::interrupts::stopRequested()) return {};
@@ -214,6 +232,91 @@ void removeUnfinishedWrite(qint64, const WorkItem* inProgress) {
   if (inProgress) runtime::removeUnfinishedWrites(inProgress->target);
 }
 
+// The options a map has no use for, and why.
+struct NotWithMap {
+  const char* option;
+  const char* shown;
+  const char* why;
+};
+constexpr NotWithMap kNotWithMap[] = {
+    {"output", "-o", "give -o DIR or --into-map MAP, not both"},
+    {"recursive", "-r", "pictures of a tree would share their names in the map"},
+    {"jobs", "-j", "the map is written once, by one process"},
+    {"force", "--force", "files of the same paths in the map are always replaced"},
+};
+
+std::optional<QString> intoMapProblem(const QCommandLineParser& parser) {
+  if (!parser.isSet("into-map")) {
+    if (parser.isSet("map-folder")) return QStringLiteral("--map-folder needs --into-map MAP");
+    return std::nullopt;
+  }
+  if (parser.value("into-map").isEmpty()) return QStringLiteral("--into-map needs a map");
+  for (const NotWithMap& row : kNotWithMap) {
+    if (parser.isSet(QLatin1String(row.option)))
+      return QStringLiteral("%1 does not apply with --into-map: %2")
+          .arg(QLatin1String(row.shown), QLatin1String(row.why));
+  }
+  return std::nullopt;
+}
+
+// Rule: the folder inside the map is war3mapImported\, the editor's own, or
+// the one --map-folder names, '/' read as '\' and a last separator dropped.
+// A folder given is outside input: it must be relative, with no empty, "."
+// or ".." part, no device name and no character a file name cannot hold,
+// so that the game can use it and extracting the map again stays safe.
+Result<std::string, QString> mapFolderOf(const QCommandLineParser& parser) {
+  if (!parser.isSet("map-folder")) return std::string(map::kStandardImportFolder);
+  const QString given = parser.value("map-folder");
+  std::string folder = map::toArchivePath(given.toStdString());
+  if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  const bool usable = !runtime::hasForeignBytes(given) && map::isUsableArchivePath(folder) &&
+                      !map::safeRelativeParts(folder).unsafe;
+  if (!usable)
+    return fail(QStringLiteral(
+                    "--map-folder '%1' cannot be a folder inside a map: it must be relative, "
+                    "without empty, '.' or '..' parts, device names (CON, NUL, COM1...) or the "
+                    "characters <>:\"|?* and control characters")
+                    .arg(runtime::shownName(given)));
+  return folder + '\\';
+}
+
+// convert --into-map: each input's BLP file gathered, then the map written
+// once. An input that fails is named and left out; the others still go in.
+int convertIntoMap(const QCommandLineParser& parser, const Command& command,
+                   const ConvertOptions& options) {
+  const QStringList inputs = parser.positionalArguments();
+  const auto folder = mapFolderOf(parser);
+  if (!folder) return usageError(command, folder.error());
+  if (const auto found = findInputs(inputs, false, QString()); !found)
+    return usageError(command, found.error());
+  std::vector<std::string> paths;
+  for (const QString& input : inputs)
+    paths.push_back(*folder + QFileInfo(input).completeBaseName().toStdString() + ".blp");
+  if (auto clash = sharedMapPath(paths, inputs)) return usageError(command, *clash);
+  const QString map = parser.value("into-map");
+  int status = 0;
+  if (!checkMapTarget(map, &status)) return status;
+  std::vector<output::MapFile> files;
+  for (qsizetype i = 0; i < inputs.size(); ++i) {
+    if (runtime::interrupts::stopRequested()) return 1;
+    if (auto problem = mapNameProblem(QFileInfo(inputs[i]).completeBaseName())) {
+      status = failWith(QStringLiteral("converting"), inputs[i], *problem);
+      continue;
+    }
+    auto blp = convertedBytes(inputs[i], options);
+    if (!blp) {
+      status = 1;
+      continue;
+    }
+    files.push_back({paths[std::size_t(i)], std::move(*blp)});
+  }
+  // A stop before the write leaves the map as it was.
+  if (runtime::interrupts::stopRequested()) return 1;
+  if (files.empty()) return status;
+  const int written = writeFilesIntoMap(map, files);
+  return written != 0 ? written : status;
+}
+
 }  // namespace
 
 CommandLine convertCommandLine() {
@@ -240,6 +343,19 @@ CommandLine convertCommandLine() {
   line.options << QCommandLineOption(
       "max-size", "Largest file in bytes: the highest quality up to Q whose file fits is used.",
       "BYTES");
+  line.options << QCommandLineOption(
+      "into-map",
+      "Instead of OUT.blp or -o: put each picture as <name>.blp into this map (a map file or a "
+      "map folder) and list it in its import list; files of the same paths in the map are "
+      "replaced. The map is written once for all pictures, through a copy beside it.",
+      "MAP");
+  line.options << QCommandLineOption(
+      "map-folder",
+      QStringLiteral("Folder inside the map for --into-map (default %1), '/' or '\\' between "
+                     "its parts.")
+          .arg(QString::fromUtf8(map::kStandardImportFolder.data(),
+                                 qsizetype(map::kStandardImportFolder.size() - 1))),
+      "PATH");
   line.options << workerOption();
   return line;
 }
@@ -263,8 +379,10 @@ int runConvert(const Command& command, const QStringList& args) {
       return usageError(command, QStringLiteral("--max-size takes a number of bytes from 1 to %1")
                                      .arg(std::numeric_limits<int>::max()));
   }
+  if (auto problem = intoMapProblem(parser)) return usageError(command, *problem);
   const ConvertOptions options{*quality, maxBytes, parser.isSet("alpha"), parser.isSet("force"),
                                parser.isSet("output")};
+  if (parser.isSet("into-map")) return convertIntoMap(parser, command, options);
   const auto work = [&options](const WorkItem& item) { return convertOne(item, options); };
   if (isWorker(args)) return serveAsWorker(work);
 

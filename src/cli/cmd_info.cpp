@@ -1,8 +1,11 @@
 // kelvaro-cli info [--json] FILE...: what each file holds and, for a texture
 // (BLP1, BLP2, DDS), whether the game can read it as an icon: only a sound
-// BLP1 file is game-ready. The report goes to standard output, one file after
-// the other (or one JSON array); the exit status is 0 only when every file is
-// readable and every texture game-ready.
+// BLP1 file is game-ready. A map (a map file or a map folder) is described by
+// its BLP textures, each as a BLP file would be, and checked for icons whose
+// disabled partner is missing (the game shows a green square in its place).
+// The report goes to standard output, one file after the other (or one JSON
+// array); the exit status is 0 only when every file is readable, every
+// texture game-ready and every map's icons have their disabled partners.
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -15,6 +18,8 @@
 #include "cli/arguments.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "map/game_paths.h"
+#include "map/map_contents.h"
 #include "picture/picture.h"
 #include "picture/texture.h"
 #include "system/error_texts.h"
@@ -51,6 +56,17 @@ bool startsLikeBlp(const QString& path) {
   return file && (*file)->peek(3) == QByteArrayLiteral("BLP");
 }
 
+// What a BLP file's bytes say, or why they say nothing: the one description
+// of a BLP file, whether it lies on disk or inside a map.
+void examineBlpBytes(FileReport& report, const runtime::Bytes& bytes) {
+  auto info = blp::examineBlp(bytes);
+  if (!info) {
+    report.error = runtime::words(info.error(), kEnglish);
+    return;
+  }
+  report.blp = std::move(*info);
+}
+
 FileReport examineFile(const QString& path) {
   FileReport report;
   report.path = path;
@@ -61,12 +77,7 @@ FileReport examineFile(const QString& path) {
       report.error = runtime::describe(bytes.error(), kEnglish);
       return report;
     }
-    auto info = blp::examineBlp(*bytes);
-    if (!info) {
-      report.error = runtime::words(info.error(), kEnglish);
-      return report;
-    }
-    report.blp = std::move(*info);
+    examineBlpBytes(report, *bytes);
     return report;
   }
   auto texture = picture::describeTexture(toPath(path));
@@ -84,6 +95,63 @@ FileReport examineFile(const QString& path) {
     return report;
   }
   report.picture = std::move(*header);
+  return report;
+}
+
+// What a map holds: its BLP textures, each described as a file is, and the
+// icons whose disabled partner it lacks.
+struct MapReport {
+  QString path;
+  map::MapKind kind = map::MapKind::Archive;
+  std::size_t fileCount = 0;  // the files with known names
+  bool allNamesKnown = true;
+  std::vector<FileReport> textures;  // path: the name inside the map
+  std::vector<map::MissingPartner> missing;
+  QString error;  // why the map could not be read; empty when it could
+
+  bool valid() const {
+    return error.isEmpty() && missing.empty() &&
+           std::all_of(textures.begin(), textures.end(),
+                       [](const FileReport& texture) { return texture.valid(); });
+  }
+};
+
+// A name inside a map as shown: its bytes kept, those that are not UTF-8 escaped.
+QString mapName(const std::string& name) {
+  return runtime::nameFromBytes(QByteArrayView(name.data(), qsizetype(name.size())));
+}
+
+// Rule: a texture is a file whose name ends in .blp, whatever its case.
+bool namesBlp(const std::string& name) {
+  return name.size() > 4 && map::samePath(std::string_view(name).substr(name.size() - 4), ".blp");
+}
+
+MapReport examineMap(const QString& path) {
+  MapReport report;
+  report.path = path;
+  auto contents = map::openMap(toPath(path));
+  if (!contents) {
+    report.error = runtime::describe(contents.error(), kEnglish);
+    return report;
+  }
+  const map::MapContents& map = **contents;
+  report.kind = map.kind();
+  report.fileCount = map.names().size();
+  report.allNamesKnown = map.allNamesKnown();
+  for (const std::string& name : map.names()) {
+    if (!namesBlp(name)) continue;
+    FileReport texture;
+    texture.path = mapName(name);
+    auto bytes = map.read(name);
+    if (bytes) {
+      texture.fileSize = qint64(bytes->size());
+      examineBlpBytes(texture, *bytes);
+    } else {
+      texture.error = runtime::describe(bytes.error(), kEnglish);
+    }
+    report.textures.push_back(std::move(texture));
+  }
+  report.missing = map::missingDisabledPartners(map.names());
   return report;
 }
 
@@ -239,9 +307,80 @@ QString reportText(const FileReport& report) {
   return pictureText(report);
 }
 
+QString mapKindText(map::MapKind kind) {
+  return kind == map::MapKind::Archive ? QStringLiteral("map file") : QStringLiteral("map folder");
+}
+
+// The map's line, each texture as info describes a BLP file, and the icons
+// that lack their disabled partner. A texture that cannot be read is named
+// on standard error, as a file would be.
+QString mapText(const MapReport& report) {
+  const QString map = runtime::shownName(report.path);
+  QString text = QStringLiteral("%1: %2, %3, %4\n")
+                     .arg(map, mapKindText(report.kind),
+                          countOf(qsizetype(report.fileCount), QStringLiteral("file")),
+                          countOf(qsizetype(report.textures.size()), QStringLiteral("BLP texture")));
+  if (!report.allNamesKnown)
+    text += QStringLiteral("  some files have no known name: the archive's listfile is "
+                           "incomplete, so they are not counted or checked\n");
+  for (const FileReport& texture : report.textures) {
+    if (texture.error.isEmpty()) text += blpText(texture);
+  }
+  if (report.missing.empty()) {
+    text += QStringLiteral("%1: every icon has its disabled partner\n").arg(map);
+    return text;
+  }
+  text += QStringLiteral("%1: %2 without the disabled partner the game looks for (a green "
+                         "square when the button is disabled):\n")
+              .arg(map, countOf(qsizetype(report.missing.size()), QStringLiteral("icon")));
+  for (const map::MissingPartner& missing : report.missing)
+    text += QStringLiteral("    - %1 lacks %2\n")
+                .arg(runtime::shownName(mapName(missing.icon)),
+                     runtime::shownName(mapName(missing.partner)));
+  return text;
+}
+
+QJsonObject mapJson(const MapReport& report) {
+  QJsonObject object{{"file", runtime::shownName(report.path)},
+                     {"format", "map"},
+                     {"valid", report.valid()}};
+  if (!report.error.isEmpty()) {
+    object.insert("error", report.error);
+    return object;
+  }
+  object.insert("mapKind", report.kind == map::MapKind::Archive ? "file" : "folder");
+  object.insert("fileCount", qint64(report.fileCount));
+  object.insert("allNamesKnown", report.allNamesKnown);
+  QJsonArray textures;
+  for (const FileReport& texture : report.textures) textures.append(reportJson(texture));
+  object.insert("textures", textures);
+  QJsonArray missing;
+  for (const map::MissingPartner& partner : report.missing) {
+    missing.append(QJsonObject{{"icon", runtime::shownName(mapName(partner.icon))},
+                               {"partner", runtime::shownName(mapName(partner.partner))}});
+  }
+  object.insert("missingDisabledPartners", missing);
+  return object;
+}
+
 bool print(const QByteArray& text) {
   std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
   return std::fflush(stdout) == 0;
+}
+
+// The map's report on standard output, its unreadable textures (or the map
+// itself) named on standard error.
+bool printMap(const MapReport& report) {
+  if (!report.error.isEmpty()) {
+    failWith("reading the map", report.path, report.error);
+    return true;
+  }
+  for (const FileReport& texture : report.textures) {
+    if (!texture.error.isEmpty())
+      failWith(QStringLiteral("reading '%1' in").arg(runtime::shownName(texture.path)),
+               report.path, texture.error);
+  }
+  return print(mapText(report).toLocal8Bit());
 }
 
 }  // namespace
@@ -249,7 +388,10 @@ bool print(const QByteArray& text) {
 CommandLine infoCommandLine() {
   CommandLine line;
   line.arguments = {
-      {"FILE", "Textures (BLP, DDS) or pictures (BMP, JPEG, PNG or TGA) to describe", "FILE..."}};
+      {"FILE",
+       "Textures (BLP, DDS), pictures (BMP, JPEG, PNG or TGA) or maps (a map file or a map "
+       "folder) to describe",
+       "FILE..."}};
   line.options << QCommandLineOption("json",
                                      "Print one JSON array with an object per file, for scripts.");
   return line;
@@ -264,6 +406,16 @@ int runInfo(const Command& command, const QStringList& args) {
   bool allValid = true;
   QJsonArray array;
   for (const QString& path : parser.positionalArguments()) {
+    if (map::mapKindAt(toPath(path))) {
+      const MapReport report = examineMap(path);
+      allValid = allValid && report.valid();
+      if (json) {
+        array.append(mapJson(report));
+      } else if (!printMap(report)) {
+        return 1;
+      }
+      continue;
+    }
     const FileReport report = examineFile(path);
     allValid = allValid && report.valid();
     if (json) {

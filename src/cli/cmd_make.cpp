@@ -10,6 +10,10 @@
 // With -r the inputs may be folders: each picture below one gets its icon
 // folder at the same place below DIR (input_tree.h).
 //
+// With --into-map MAP instead of -o, each kind goes into the map at the path
+// the game layout gives it, with the bytes that layout's folder would hold;
+// every picture's files are gathered first and the map is written once.
+//
 // Parallel runs (-j N) start N worker processes of this program, which are
 // handed the pictures one at a time (worker_pool.h). Processes rather than
 // threads: a picture that crashes a decoder takes only its worker down, and
@@ -17,17 +21,21 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <iterator>
 #include <limits>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "cli/input_tree.h"
+#include "cli/map_support.h"
 #include "cli/recipe_options.h"
 #include "cli/worker_pool.h"
 #include "icons/catalogue.h"
 #include "icons/icon_builder.h"
+#include "map/game_paths.h"
 #include "output/folder_export.h"
 #include "output/layout.h"
+#include "output/map_icon_files.h"
 #include "system/error_texts.h"
 #include "system/interrupts.h"
 
@@ -40,7 +48,8 @@ constexpr const char* kForceRefused = "--force does not apply: make always write
 constexpr int kMaxJobs = 64;
 
 struct MakeOptions {
-  QString outputDir;     // absolute
+  QString outputDir;     // absolute; empty with --into-map
+  QString intoMap;       // the map the icons go into; empty with -o
   PictureRecipe recipe;  // for every picture; its picture is filled in per picture
   std::vector<const icons::IconKind*> kinds;  // slot order
   int quality = output::kDefaultQuality;
@@ -109,6 +118,36 @@ QString nameTooLong(const QString& what, const QString& name) {
            output::nameLengthText(output::kMaxNameLength));
 }
 
+// The options a map has no use for, and why.
+struct NotWithMap {
+  const char* option;
+  const char* shown;
+  const char* why;
+};
+constexpr NotWithMap kNotWithMap[] = {
+    {"layout", "--layout", "each kind goes where the game looks for it"},
+    {"recursive", "-r", "pictures of a tree would share their names in the map"},
+    {"jobs", "-j", "the map is written once, by one process"},
+};
+
+// Rule: -o DIR or --into-map MAP, exactly one; with a map, none of kNotWithMap.
+std::optional<QString> destinationProblem(const QCommandLineParser& parser) {
+  const bool toFolder = parser.isSet("output");
+  if (!parser.isSet("into-map")) {
+    if (!toFolder) return QStringLiteral("missing -o DIR or --into-map MAP");
+    if (parser.value("output").isEmpty()) return QStringLiteral("-o needs a folder");
+    return std::nullopt;
+  }
+  if (toFolder) return QStringLiteral("give -o DIR or --into-map MAP, not both");
+  if (parser.value("into-map").isEmpty()) return QStringLiteral("--into-map needs a map");
+  for (const NotWithMap& row : kNotWithMap) {
+    if (parser.isSet(QLatin1String(row.option)))
+      return QStringLiteral("%1 does not apply with --into-map: %2")
+          .arg(QLatin1String(row.shown), QLatin1String(row.why));
+  }
+  return std::nullopt;
+}
+
 // Reads and checks every option; on failure the exit code is set.
 std::optional<MakeOptions> readOptions(const QCommandLineParser& parser, const Command& command,
                                        int* exitCode) {
@@ -119,9 +158,12 @@ std::optional<MakeOptions> readOptions(const QCommandLineParser& parser, const C
   };
   options.worker = parser.isSet("worker");
   options.recursive = parser.isSet("recursive");
-  if (!parser.isSet("output")) return refuse("missing -o DIR");
-  if (parser.value("output").isEmpty()) return refuse("-o needs a folder");
-  options.outputDir = QFileInfo(parser.value("output")).absoluteFilePath();
+  if (auto problem = destinationProblem(parser)) return refuse(*problem);
+  if (parser.isSet("into-map")) {
+    options.intoMap = parser.value("into-map");
+  } else {
+    options.outputDir = QFileInfo(parser.value("output")).absoluteFilePath();
+  }
   const auto recipe = recipeFromOptions(parser, command, exitCode);
   if (!recipe) return std::nullopt;
   options.recipe = *recipe;
@@ -218,6 +260,76 @@ ItemOutcome makeIcons(const WorkItem& item, const MakeOptions& options,
   return ItemOutcome{report.complete(), report.outputFolder};
 }
 
+// One picture's icons as the map's files, or nothing after printing why: a
+// picture goes into the map whole or not at all, as the window's export into
+// a map does.
+std::optional<std::vector<output::MapFile>> mapFilesOf(const QString& picture,
+                                                       const MakeOptions& options) {
+  const QString baseName = baseNameFor(picture, options);
+  if (auto problem = mapNameProblem(baseName)) {
+    failWith("making", picture, *problem);
+    return std::nullopt;
+  }
+  const auto working = workingPictureOf(options.recipe, picture);
+  if (!working) return std::nullopt;
+  const auto icons = icons::buildIconsFor(*working, options.kinds);
+  if (!icons) {
+    failWith("making the icons of", picture, QString::fromUtf8(icons::toString(icons.error())));
+    return std::nullopt;
+  }
+  output::IconFiles made =
+      output::iconFilesForMap(*icons, baseName, {options.quality, options.maxBytes, {}});
+  for (const output::KindFailure& failure : made.failures) {
+    failWith("encoding", failure.fileName,
+             runtime::describe(failure.error, runtime::Language::English));
+  }
+  if (!made.failures.empty()) {
+    progress(QStringLiteral("nothing of '%1' goes into the map").arg(runtime::shownName(picture)));
+    return std::nullopt;
+  }
+  progress(QStringLiteral("made '%1': %2")
+               .arg(runtime::shownName(picture),
+                    countOf(qsizetype(made.files.size()), QStringLiteral("file"))));
+  return std::move(made.files);
+}
+
+// The path inside the map that tells two pictures' files apart: their first
+// kind's (the others differ from it only in their prefixes and suffixes).
+std::string firstMapPath(const QString& picture, const MakeOptions& options) {
+  const QString base = baseNameFor(picture, options);
+  if (options.kinds.empty()) return base.toStdString();
+  return map::toArchivePath(
+      output::kindFilePath(*options.kinds.front(), base, output::Layout::Game).toStdString());
+}
+
+// make --into-map: every picture's files gathered, then the map written once.
+// A picture that fails is named and left out; the others still go in.
+int makeIntoMap(const QStringList& pictures, const MakeOptions& options, const Command& command) {
+  if (const auto inputs = findInputs(pictures, false, QString()); !inputs)
+    return usageError(command, inputs.error());
+  std::vector<std::string> paths;
+  for (const QString& picture : pictures) paths.push_back(firstMapPath(picture, options));
+  if (auto clash = sharedMapPath(paths, pictures)) return usageError(command, *clash);
+  int status = 0;
+  if (!checkMapTarget(options.intoMap, &status)) return status;
+  std::vector<output::MapFile> files;
+  for (const QString& picture : pictures) {
+    if (runtime::interrupts::stopRequested()) return 1;
+    auto made = mapFilesOf(picture, options);
+    if (!made) {
+      status = 1;
+      continue;
+    }
+    files.insert(files.end(), std::make_move_iterator(made->begin()),
+                 std::make_move_iterator(made->end()));
+  }
+  // A stop before the write leaves the map as it was.
+  if (runtime::interrupts::stopRequested()) return 1;
+  if (files.empty()) return status;
+  const int written = writeFilesIntoMap(options.intoMap, files);
+  return written != 0 ? written : status;
+}
+
 // A worker told to die on a picture (worker_pool.h) dies in the middle of
 // its export, once its staging folder exists.
 output::Encoder workerEncoder(const QString& picture) {
@@ -268,6 +380,13 @@ CommandLine makeCommandLine() {
        "PICTURE..."}};
   line.options << QCommandLineOption({"o", "output"},
                                      "Folder that receives one folder per picture.", "DIR");
+  line.options << QCommandLineOption(
+      "into-map",
+      "Instead of -o: put the icons into this map (a map file or a map folder), each kind where "
+      "the game looks for it, as --layout game places it, and list them in its import list; "
+      "files of the same paths in the map are replaced. The map is written once for all "
+      "pictures, through a copy beside it.",
+      "MAP");
   line.options << recipeOptions();
   line.options << QCommandLineOption(
       "kinds",
@@ -309,6 +428,8 @@ int runMake(const Command& command, const QStringList& args) {
   if (parser.isSet("force")) return usageError(command, QString::fromUtf8(kForceRefused));
   const auto options = readOptions(parser, command, &exitCode);
   if (!options) return exitCode;
+  if (!options->intoMap.isEmpty())
+    return makeIntoMap(parser.positionalArguments(), *options, command);
 
   if (options->worker) {
     return serveAsWorker([&options](const WorkItem& item) {

@@ -24,21 +24,26 @@ std::span<const Command> commands() {
       {"previews", "PICTURE OUTDIR", "[--overlay PICTURE2 --gradient N] [--adjust OPS] [--force]",
        "write the icon previews as PNG files", runPreviews, previewsCommandLine},
       {"convert",  "IN...",
-       "(OUT.blp | -o DIR [-r]) [-j N] [--quality Q] [--alpha] [--max-size BYTES] [--force]",
-       "convert pictures to BLP: one to OUT.blp, or each to DIR/<name>.blp", runConvert,
-       convertCommandLine},
+       "(OUT.blp | -o DIR [-r] [-j N] | --into-map MAP [--map-folder PATH]) [--quality Q] "
+       "[--alpha] [--max-size BYTES] [--force]",
+       "convert pictures to BLP: one to OUT.blp, each to DIR/<name>.blp, or each into a map",
+       runConvert, convertCommandLine},
       {"decode",   "TEXTURE OUT.png",                       "[--mip N] [--force]",
        "decode one level of a texture (BLP or DDS) to PNG", runDecode, decodeCommandLine},
       {"make",     "PICTURE...",
-       "-o DIR [--overlay PICTURE2 --gradient N] [--adjust OPS] [--kinds KINDS] [--quality Q] "
-       "[--max-size BYTES] [--layout LAYOUT] [--name BASE] [-r] [-j N]",
-       "make icon BLP files, as the export does", runMake, makeCommandLine},
+       "(-o DIR [--layout LAYOUT] [-r] [-j N] | --into-map MAP) [--overlay PICTURE2 --gradient N] "
+       "[--adjust OPS] [--kinds KINDS] [--quality Q] [--max-size BYTES] [--name BASE]",
+       "make icon BLP files, as the export does, into a folder or into a map", runMake,
+       makeCommandLine},
       {"thumbnail", "IN OUT.png",                           "-s SIZE",
        "write a picture or a texture (BLP, DDS) scaled to fit SIZE by SIZE as PNG, replacing "
        "OUT.png (the file managers' thumbnailer)", runThumbnail, thumbnailCommandLine},
+      {"extract",  "MAP [PATTERN...]",                      "-o DIR [--force]",
+       "copy files out of a map (a map file or a map folder) into DIR, keeping their paths",
+       runExtract, extractCommandLine},
       {"info",     "FILE...",                               "[--json]",
-       "describe pictures and textures (BLP, DDS), and check that the game can read the "
-       "textures as icons",
+       "describe pictures, textures (BLP, DDS) and maps, and check that the game can read the "
+       "textures as icons and finds each map icon's disabled partner",
        runInfo, infoCommandLine},
   };
   // clang-format on
@@ -61,8 +66,17 @@ QString Command::usage() const {
 
 QStringList Command::argumentNames() const {
   QStringList names = fromView(arguments).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  if (takesMore()) names.back().chop(3);
+  if (takesNoneOrMore()) {
+    names.back() = names.back().mid(1).chopped(4);
+  } else if (takesMore()) {
+    names.back().chop(3);
+  }
   return names;
+}
+
+qsizetype Command::requiredArguments() const {
+  const qsizetype named = argumentNames().size();
+  return takesNoneOrMore() ? named - 1 : named;
 }
 
 }  // namespace kelvaro::cli

@@ -16,7 +16,9 @@ using manual::CommandLine;
 
 struct Command {
   std::string_view name;
-  std::string_view arguments;  // in order; a last one ending in "..." takes one or more
+  // In order; a last one ending in "..." takes one or more, and one written
+  // "[NAME...]" takes none or more.
+  std::string_view arguments;
   std::string_view options;
   std::string_view summary;
   int (*run)(const Command& command, const QStringList& args);  // args after the name
@@ -26,9 +28,12 @@ struct Command {
 
   // "kelvaro-cli NAME ARGUMENTS OPTIONS".
   QString usage() const;
-  // The arguments' names, without the "..." of the last.
+  // The arguments' names, without the "..." (or "[", "...]") of the last.
   QStringList argumentNames() const;
-  bool takesMore() const { return arguments.ends_with("..."); }
+  bool takesMore() const { return arguments.ends_with("...") || takesNoneOrMore(); }
+  bool takesNoneOrMore() const { return arguments.ends_with("...]"); }
+  // How many arguments must be given.
+  qsizetype requiredArguments() const;
   // Whether --force does something: the usage line says so.
   bool takesForce() const { return options.find("--force") != std::string_view::npos; }
 };

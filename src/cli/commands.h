@@ -16,6 +16,7 @@ int runConvert(const Command& command, const QStringList& args);
 int runDecode(const Command& command, const QStringList& args);
 int runMake(const Command& command, const QStringList& args);
 int runThumbnail(const Command& command, const QStringList& args);
+int runExtract(const Command& command, const QStringList& args);
 int runInfo(const Command& command, const QStringList& args);
 
 CommandLine adjustCommandLine();
@@ -26,6 +27,7 @@ CommandLine convertCommandLine();
 CommandLine decodeCommandLine();
 CommandLine makeCommandLine();
 CommandLine thumbnailCommandLine();
+CommandLine extractCommandLine();
 CommandLine infoCommandLine();
 
 }  // namespace kelvaro::cli
