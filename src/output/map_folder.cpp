@@ -47,8 +47,9 @@ void putBack(const std::vector<Replaced>& replaced) {
 }
 
 // Writes one file in place of what is there, noting what it replaced.
-Result<runtime::Done, MapError> replaceFile(const QString& file, std::span<const std::uint8_t> bytes,
-                                   std::vector<Replaced>& replaced) {
+Result<runtime::Done, MapError> replaceFile(const QString& file,
+                                            std::span<const std::uint8_t> bytes,
+                                            std::vector<Replaced>& replaced) {
   Replaced entry{file, std::nullopt, {}};
   if (QFileInfo::exists(file)) {
     auto before = runtime::readWholeFile(file);

@@ -32,13 +32,21 @@ MapError fromFileError(const FileError& error, const QString& path) {
       (runtime::shownName(path) + QStringLiteral(": ") + error.systemReason).toStdString()};
 }
 
-// Rule: every path is one the game can use, '\' between folders; a path
-// given twice is written once, its last bytes kept.
+// The files the sink and the archive keep themselves: never written as given.
+bool isKeptByTheSink(std::string_view path) {
+  return map::samePath(path, map::kImportListName) || map::samePath(path, "(listfile)") ||
+         map::samePath(path, "(attributes)") || map::samePath(path, "(signature)");
+}
+
+// Rule: every path is one the game can use, '\' between folders, and none
+// of the files the sink keeps itself; a path given twice is written once,
+// its last bytes kept.
 Result<std::vector<MapFile>, MapError> checkedFiles(std::span<const MapFile> files) {
   std::vector<MapFile> checked;
   for (const MapFile& file : files) {
     const std::string path = map::toArchivePath(file.path);
-    if (!map::isUsableArchivePath(path) || map::safeRelativeParts(path).unsafe)
+    if (!map::isUsableArchivePath(path) || map::safeRelativeParts(path).unsafe ||
+        isKeptByTheSink(path))
       return fail(MapError{MapErrorCode::BadPath, path});
     auto same = std::find_if(checked.begin(), checked.end(), [&](const MapFile& earlier) {
       return map::samePath(earlier.path, path);
@@ -120,7 +128,7 @@ QByteArray headerOf(const QString& path) {
 // list names every new file, the new files read back as given, the others
 // as they were, and the header before the archive is the map's own.
 Result<runtime::Done, MapError> readBack(const QString& copy, const QString& original,
-                                std::span<const MapFile> files, const Digests& others) {
+                                         std::span<const MapFile> files, const Digests& others) {
   auto archive = map::Archive::open(runtime::toPath(copy), map::Archive::Access::Read);
   if (!archive) return readBackFailed(map::toString(archive.error().code));
   auto list = importListOf(*archive);
