@@ -156,6 +156,27 @@ windows_squish() {
   WINDOWS_PREFIXES+=("$prefix")
 }
 
+# StormLib, the maps' archives, is to come from Debian's source like the
+# libraries above. The archive lists stormlib's source package but serves
+# neither its orig nor its debian tarball (404 for both), so there is nothing
+# to build it from: until there is, the Windows build is made without it
+# (CMake finds no StormLib and leaves archive maps out; folder maps work) and
+# every run says so.
+windows_storm() {
+  local version uri fetchable=1
+  version="$(windows_source_version stormlib 2>/dev/null)" || fetchable=0
+  if [ "$fetchable" -eq 1 ]; then
+    for uri in $(apt-get source --print-uris -qq "stormlib=$version" | sed -n "s/^'\([^']*\)'.*/\1/p"); do
+      curl -sfI -o /dev/null "$uri" || fetchable=0
+    done
+  fi
+  if [ "$fetchable" -eq 1 ]; then
+    step "windows: StormLib's source can be fetched now: its cross-build is still to be added; archive maps left out"
+  else
+    step "windows: StormLib's source is not served by the archive: archive maps left out, folder maps only"
+  fi
+}
+
 # Qt's base modules from Debian's qt6-base source, shared libraries, into the
 # cache's prefix; Debian's own Qt of the same version runs the build's tools
 # (moc, rcc, lrelease). Only what the programs use: no network, SQL, D-Bus,
@@ -216,6 +237,7 @@ windows_core_test() {
   windows_jpeg
   windows_png
   windows_squish
+  windows_storm
   windows_stb
   windows_gtest
   local build="$WINDOWS_BUILD/core"
@@ -250,6 +272,7 @@ windows_release_build() {
   windows_jpeg
   windows_png
   windows_squish
+  windows_storm
   windows_stb
   windows_qt
   WINDOWS_RELEASE="$WINDOWS_BUILD/release"

@@ -157,11 +157,11 @@ bool Archive::allNamesKnown() const {
 }
 
 bool Archive::has(std::string_view name) const {
-  return SFileHasFile(state_->handle, std::string(name).c_str());
+  return SFileHasFile(state_->handle, toArchivePath(name).c_str());
 }
 
 Result<Bytes, MapError> Archive::read(std::string_view name) const {
-  return state_->readFile(name);
+  return state_->readFile(toArchivePath(name));
 }
 
 Result<Done, MapError> Archive::put(std::string_view name, std::span<const std::uint8_t> bytes) {

@@ -50,6 +50,7 @@ class Archive {
   const std::vector<std::string>& names() const;
   // Whether every file the archive holds has a known name.
   bool allNamesKnown() const;
+  // Names with '/' between folders mean the same as with '\'.
   bool has(std::string_view name) const;
   // The whole file, or FileDamaged / FileTooLarge naming it.
   Result<Bytes, MapError> read(std::string_view name) const;

@@ -15,8 +15,10 @@ Result<std::vector<std::uint8_t>, ExportError> encodeAt(const bitmap::BitmapByte
                                                         int quality) {
   auto file = blp::convertBmpToBlp(picture, quality);
   if (!file) {
-    return fail(ExportError{ExportErrorCode::ConverterFailed, std::nullopt,
-                            -static_cast<std::int32_t>(file.error()), {}});
+    return fail(ExportError{ExportErrorCode::ConverterFailed,
+                            std::nullopt,
+                            -static_cast<std::int32_t>(file.error()),
+                            {}});
   }
   return std::move(file).value();
 }
@@ -37,10 +39,20 @@ Result<std::vector<std::uint8_t>, ExportError> encodeIcon(const bitmap::BitmapBy
   if (!fit) return fail(fit.error());
   if (!fit->quality) {
     return fail(ExportError{ExportErrorCode::OverBudget, std::nullopt,
-                            static_cast<std::int32_t>(fit->smallestSize),
-                            QString::number(budget)});
+                            static_cast<std::int32_t>(fit->smallestSize), QString::number(budget)});
   }
   return std::move(fit->file);
+}
+
+Result<const std::vector<std::uint8_t>*, runtime::ExportError> EncodedPictures::of(
+    const bitmap::BitmapBytes& picture) {
+  for (const auto& [seen, file] : done_) {
+    if (seen == picture) return &file;
+  }
+  auto file = encodeIcon(picture, settings_);
+  if (!file) return fail(file.error());
+  done_.emplace_back(picture, std::move(file).value());
+  return &done_.back().second;
 }
 
 }  // namespace kelvaro::output

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <optional>
 #include <vector>
 
@@ -37,5 +38,18 @@ struct EncodeSettings {
 // named) and gives no bytes.
 Result<std::vector<std::uint8_t>, runtime::ExportError> encodeIcon(
     const bitmap::BitmapBytes& picture, const EncodeSettings& settings);
+
+// Kinds that share a picture (the disabled ones) share its file's bytes:
+// each picture is encoded once per export.
+class EncodedPictures {
+ public:
+  explicit EncodedPictures(const EncodeSettings& settings) : settings_(settings) {}
+  Result<const std::vector<std::uint8_t>*, runtime::ExportError> of(
+      const bitmap::BitmapBytes& picture);
+
+ private:
+  const EncodeSettings& settings_;
+  std::list<std::pair<bitmap::BitmapBytes, std::vector<std::uint8_t>>> done_;
+};
 
 }  // namespace kelvaro::output

@@ -54,8 +54,7 @@ QString folderTimeText(const QDateTime& time) {
 
 Result<runtime::Done, ExportError> makeStagingFolder(FolderNames& names, const QDateTime& now) {
   if (names.folderMade != 0) return runtime::Done{};
-  const QString finalName =
-      names.baseName + QLatin1Char('_') + folderTimeText(now);
+  const QString finalName = names.baseName + QLatin1Char('_') + folderTimeText(now);
   names.folderBase = names.saveDirectory + finalName;
   names.outputFolder.clear();
   names.stagingFolder.clear();

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <list>
 #include <utility>
 
 #include "system/files.h"
@@ -25,27 +24,6 @@ Result<QString, ExportError> makeSubfolderOf(const QString& target) {
   return fail(ExportError{ExportErrorCode::FolderNotMade,
                           runtime::FileError{runtime::FileErrorCode::WriteFailed, {}}, 0, folder});
 }
-
-// Kinds that share a picture (the disabled ones) share its file's bytes:
-// each picture is encoded once per export.
-class EncodedPictures {
- public:
-  explicit EncodedPictures(const EncodeSettings& settings) : settings_(settings) {}
-
-  Result<const std::vector<std::uint8_t>*, ExportError> of(const bitmap::BitmapBytes& picture) {
-    for (const auto& [seen, file] : done_) {
-      if (seen == picture) return &file;
-    }
-    auto file = encodeIcon(picture, settings_);
-    if (!file) return fail(file.error());
-    done_.emplace_back(picture, std::move(file).value());
-    return &done_.back().second;
-  }
-
- private:
-  const EncodeSettings& settings_;
-  std::list<std::pair<bitmap::BitmapBytes, std::vector<std::uint8_t>>> done_;
-};
 
 // One kind: encoded in memory and written as a new file into the staging
 // folder (or its layout's subfolder), which is the job's own: nothing there

@@ -17,12 +17,21 @@
 namespace kelvaro::output {
 
 struct MapExportReport {
-  std::vector<std::string> written;       // paths inside the map
+  std::vector<std::string> written;            // paths inside the map
   std::vector<runtime::KindFailure> failures;  // kinds that could not be encoded
-  std::optional<map::MapError> mapError;  // the map could not be written
+  std::optional<map::MapError> mapError;       // the map could not be written
 
   bool failed() const { return mapError.has_value() || !failures.empty(); }
 };
+
+// The icons' BLP files at their paths inside a map ('\' between folders),
+// and the kinds that could not be encoded (over the size budget, say).
+struct MapIconFiles {
+  std::vector<MapFile> files;
+  std::vector<runtime::KindFailure> failures;
+};
+MapIconFiles encodeIconsForMap(std::span<const icons::Icon> icons, const QString& baseName,
+                               const EncodeSettings& settings);
 
 // All or nothing: when a kind cannot be encoded, the map is not touched.
 MapExportReport exportIconsIntoMap(std::span<const icons::Icon> icons, const QString& baseName,

@@ -39,6 +39,7 @@ struct MapWrite {
 // nothing: NotFound, NotAMap, ArchiveDamaged, CannotRewrite (a protected
 // archive), ImportListDamaged, ReadOnly (the map or its folder is
 // read-only), Locked (another program holds the map), BadPath.
-Result<MapWrite, map::MapError> writeIntoMap(const QString& mapPath, std::span<const MapFile> files);
+Result<MapWrite, map::MapError> writeIntoMap(const QString& mapPath,
+                                             std::span<const MapFile> files);
 
 }  // namespace kelvaro::output

@@ -19,6 +19,7 @@
 #define NOMINMAX  // std::min and std::max, not the macros
 #endif
 #define WIN32_LEAN_AND_MEAN
+#include <io.h>
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -33,7 +34,8 @@ std::filesystem::path toPath(const QString& path) {
   return std::filesystem::path(QDir::toNativeSeparators(path).toStdWString());
 #else
   const QByteArray bytes = bytesOfName(path);
-  return std::filesystem::path(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  return std::filesystem::path(
+      std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 #endif
 }
 
@@ -42,6 +44,35 @@ namespace {
 // The temporary name writeFileSafely gives a file on its way into place.
 QString partFileTemplate(const QString& fileName) {
   return QStringLiteral(".%1.XXXXXX.part").arg(fileName);
+}
+
+// Opens a new file (never an existing one) under a temporary name beside
+// `target`, as a plain QFile: Windows moves no file QTemporaryFile still
+// holds open. Six characters where the template has XXXXXX, as
+// QTemporaryFile puts them: removeUnfinishedWrites knows the names by that.
+Result<Done, FileError> openNewPartFile(const QFileInfo& target, QFile& temp) {
+  for (int attempt = 0;; ++attempt) {
+    QString unique;
+    for (int i = 0; i < 6; ++i)
+      unique += QLatin1Char(
+          "0123456789abcdefghijklmnopqrstuvwxyz"[QRandomGenerator::global()->bounded(36)]);
+    temp.setFileName(target.dir().filePath(
+        partFileTemplate(target.fileName()).replace(QStringLiteral("XXXXXX"), unique)));
+    if (temp.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return Done{};
+    if (attempt == 100 || !temp.exists())
+      return fail(FileError{FileErrorCode::WriteFailed, temp.errorString()});
+  }
+}
+
+// Rule: the file's bytes reach the disk before it is renamed into place, so
+// that a crash of the machine cannot leave a renamed but empty file.
+bool flushToDisk(QFile& file) {
+  if (!file.flush()) return false;
+#ifdef _WIN32
+  return ::FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle())));
+#else
+  return ::fsync(file.handle()) == 0;
+#endif
 }
 
 #ifdef _WIN32
@@ -83,19 +114,7 @@ Result<Done, FileError> writeThenMove(const QString& path, std::span<const std::
   const QFileInfo target(path);
   if (!target.dir().exists()) return fail(FileError{FileErrorCode::FolderMissing, {}});
   QFile temp;
-  for (int attempt = 0;; ++attempt) {
-    // Six characters where the template has XXXXXX, as QTemporaryFile puts
-    // them: removeUnfinishedWrites knows the names by that.
-    QString unique;
-    for (int i = 0; i < 6; ++i)
-      unique += QLatin1Char(
-          "0123456789abcdefghijklmnopqrstuvwxyz"[QRandomGenerator::global()->bounded(36)]);
-    temp.setFileName(target.dir().filePath(
-        partFileTemplate(target.fileName()).replace(QStringLiteral("XXXXXX"), unique)));
-    if (temp.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
-    if (attempt == 100 || !temp.exists())
-      return fail(FileError{FileErrorCode::WriteFailed, temp.errorString()});
-  }
+  if (auto opened = openNewPartFile(target, temp); !opened) return fail(opened.error());
   const auto size = static_cast<qint64>(bytes.size());
   const bool written =
       temp.write(reinterpret_cast<const char*>(bytes.data()), size) == size && temp.flush();
@@ -467,6 +486,55 @@ void removeScratchFoldersOf(qint64 pid) {
   const QStringList leftovers =
       base.entryList({pattern}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
   for (const QString& name : leftovers) QDir(base.filePath(name)).removeRecursively();
+}
+
+QString fromPath(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return QDir::fromNativeSeparators(QString::fromStdWString(path.wstring()));
+#else
+  return nameFromBytes(QByteArrayView(path.native().data(), qsizetype(path.native().size())));
+#endif
+}
+
+Result<QString, FileError> copyToPartFileBeside(const QString& path) {
+  auto source = openForReading(path);
+  if (!source) return fail(source.error());
+  QFile temp;
+  if (auto opened = openNewPartFile(QFileInfo(path), temp); !opened) return fail(opened.error());
+  QByteArray chunk;
+  bool copied = true;
+  while (copied && !(chunk = (*source)->read(qint64{1} << 20)).isEmpty())
+    copied = temp.write(chunk) == chunk.size();
+  copied = copied && (*source)->error() == QFileDevice::NoError && flushToDisk(temp);
+  const QString reason = copied ? QString() : temp.errorString();
+  temp.close();
+  if (!copied) {
+    temp.remove();
+    return fail(FileError{FileErrorCode::WriteFailed, reason});
+  }
+  return temp.fileName();
+}
+
+Result<Done, FileError> replaceWithPartFile(const QString& partFile, const QString& path) {
+  {
+    QFile finished(partFile);
+    if (!finished.open(QIODevice::ReadWrite) || !flushToDisk(finished))
+      return fail(FileError{FileErrorCode::WriteFailed, finished.errorString()});
+  }
+#ifdef _WIN32
+  return moveOnWindows(partFile, path, true);
+#else
+  std::error_code ec;
+  std::filesystem::rename(toPath(partFile), toPath(path), ec);
+  if (ec) return fail(FileError{FileErrorCode::RenameFailed, QString::fromStdString(ec.message())});
+  // The rename itself reaches the disk with the folder's entry.
+  const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+  if (const int fd = ::open(folder.constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  return Done{};
+#endif
 }
 
 void removeUnfinishedWrites(const QString& path) {

@@ -18,6 +18,8 @@ namespace kelvaro::runtime {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// A path as the libraries below Qt give it back, as toPath's inverse.
+QString fromPath(const std::filesystem::path& path);
 // A path as the libraries below Qt take it: the file system's own bytes on
 // Linux (so a name that is not UTF-8 still opens), wide characters on Windows.
 std::filesystem::path toPath(const QString& path);
@@ -79,6 +81,15 @@ Result<Done, FileError> writeFileSafely(const QString& path, std::span<const std
 // staging folder), where the temporary-name dance would only cost time. An
 // existing file is never touched; a failed write removes what it began.
 Result<Done, FileError> writeNewFile(const QString& path, std::span<const std::uint8_t> bytes);
+
+// Copies the file at `path` to a new file beside it, under the temporary
+// name writeFileSafely gives its files on their way into place (so that
+// removeUnfinishedWrites finds it), and returns that name. For changing a
+// copy of a file rather than the file.
+Result<QString, FileError> copyToPartFileBeside(const QString& path);
+// Puts that temporary file, changed and complete, in the place of `path` in
+// one rename, after its bytes have reached the disk.
+Result<Done, FileError> replaceWithPartFile(const QString& partFile, const QString& path);
 
 // Removes the temporary files an unfinished writeFileSafely(path, ...) left
 // beside `path`: a worker that died while writing leaves its own.

@@ -1,0 +1,17 @@
+// Files into a folder map (the newer editor's maps): each file written beside
+// its place and renamed over it, war3map.imp last, so the editor lists a
+// file only once it is whole; on a failure, what was replaced is put back.
+#pragma once
+
+#include <QString>
+#include <span>
+
+#include "output/map_sink.h"
+
+namespace kelvaro::output {
+
+// `files` are checked already: usable paths, '\' between folders, each once.
+Result<MapWrite, map::MapError> writeIntoFolderMap(const QString& folder,
+                                                   std::span<const MapFile> files);
+
+}  // namespace kelvaro::output
