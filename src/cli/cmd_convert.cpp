@@ -113,8 +113,8 @@ std::optional<std::vector<std::uint8_t>> convertedBytes(const QString& input,
     return refuse("converting", runtime::words(blp::BlpError::BadDimensions, kEnglish));
   auto picture = readInputPicture(input, options.alpha);
   if (!picture) return refuse("importing", picture.error());
-  auto blp = encode(std::move(picture).value(), options.alpha, options.quality, options.maxBytes,
-                    input);
+  auto blp =
+      encode(std::move(picture).value(), options.alpha, options.quality, options.maxBytes, input);
   if (!blp) return refuse("converting", blp.error());
   return std::move(blp).value();
 }
@@ -272,11 +272,11 @@ Result<std::string, QString> mapFolderOf(const QCommandLineParser& parser) {
   const bool usable = !runtime::hasForeignBytes(given) && map::isUsableArchivePath(folder) &&
                       !map::safeRelativeParts(folder).unsafe;
   if (!usable)
-    return fail(QStringLiteral(
-                    "--map-folder '%1' cannot be a folder inside a map: it must be relative, "
-                    "without empty, '.' or '..' parts, device names (CON, NUL, COM1...) or the "
-                    "characters <>:\"|?* and control characters")
-                    .arg(runtime::shownName(given)));
+    return fail(
+        QStringLiteral("--map-folder '%1' cannot be a folder inside a map: it must be relative, "
+                       "without empty, '.' or '..' parts, device names (CON, NUL, COM1...) or the "
+                       "characters <>:\"|?* and control characters")
+            .arg(runtime::shownName(given)));
   return folder + '\\';
 }
 

@@ -316,13 +316,15 @@ QString mapKindText(map::MapKind kind) {
 // on standard error, as a file would be.
 QString mapText(const MapReport& report) {
   const QString map = runtime::shownName(report.path);
-  QString text = QStringLiteral("%1: %2, %3, %4\n")
-                     .arg(map, mapKindText(report.kind),
-                          countOf(qsizetype(report.fileCount), QStringLiteral("file")),
-                          countOf(qsizetype(report.textures.size()), QStringLiteral("BLP texture")));
+  QString text =
+      QStringLiteral("%1: %2, %3, %4\n")
+          .arg(map, mapKindText(report.kind),
+               countOf(qsizetype(report.fileCount), QStringLiteral("file")),
+               countOf(qsizetype(report.textures.size()), QStringLiteral("BLP texture")));
   if (!report.allNamesKnown)
-    text += QStringLiteral("  some files have no known name: the archive's listfile is "
-                           "incomplete, so they are not counted or checked\n");
+    text += QStringLiteral(
+        "  some files have no known name: the archive's listfile is "
+        "incomplete, so they are not counted or checked\n");
   for (const FileReport& texture : report.textures) {
     if (texture.error.isEmpty()) text += blpText(texture);
   }
@@ -330,8 +332,9 @@ QString mapText(const MapReport& report) {
     text += QStringLiteral("%1: every icon has its disabled partner\n").arg(map);
     return text;
   }
-  text += QStringLiteral("%1: %2 without the disabled partner the game looks for (a green "
-                         "square when the button is disabled):\n")
+  text += QStringLiteral(
+              "%1: %2 without the disabled partner the game looks for (a green "
+              "square when the button is disabled):\n")
               .arg(map, countOf(qsizetype(report.missing.size()), QStringLiteral("icon")));
   for (const map::MissingPartner& missing : report.missing)
     text += QStringLiteral("    - %1 lacks %2\n")
@@ -341,9 +344,8 @@ QString mapText(const MapReport& report) {
 }
 
 QJsonObject mapJson(const MapReport& report) {
-  QJsonObject object{{"file", runtime::shownName(report.path)},
-                     {"format", "map"},
-                     {"valid", report.valid()}};
+  QJsonObject object{
+      {"file", runtime::shownName(report.path)}, {"format", "map"}, {"valid", report.valid()}};
   if (!report.error.isEmpty()) {
     object.insert("error", report.error);
     return object;
@@ -377,8 +379,8 @@ bool printMap(const MapReport& report) {
   }
   for (const FileReport& texture : report.textures) {
     if (!texture.error.isEmpty())
-      failWith(QStringLiteral("reading '%1' in").arg(runtime::shownName(texture.path)),
-               report.path, texture.error);
+      failWith(QStringLiteral("reading '%1' in").arg(runtime::shownName(texture.path)), report.path,
+               texture.error);
   }
   return print(mapText(report).toLocal8Bit());
 }

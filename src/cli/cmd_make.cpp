@@ -35,7 +35,7 @@
 #include "map/game_paths.h"
 #include "output/folder_export.h"
 #include "output/layout.h"
-#include "output/map_icon_files.h"
+#include "output/map_export.h"
 #include "system/error_texts.h"
 #include "system/interrupts.h"
 
@@ -277,8 +277,8 @@ std::optional<std::vector<output::MapFile>> mapFilesOf(const QString& picture,
     failWith("making the icons of", picture, QString::fromUtf8(icons::toString(icons.error())));
     return std::nullopt;
   }
-  output::IconFiles made =
-      output::iconFilesForMap(*icons, baseName, {options.quality, options.maxBytes, {}});
+  output::MapIconFiles made =
+      output::encodeIconsForMap(*icons, baseName, {options.quality, options.maxBytes, {}});
   for (const output::KindFailure& failure : made.failures) {
     failWith("encoding", failure.fileName,
              runtime::describe(failure.error, runtime::Language::English));

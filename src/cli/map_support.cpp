@@ -38,8 +38,9 @@ std::optional<QString> mapNameProblem(const QString& baseName) {
   if (baseName.contains(QLatin1Char('/')) || baseName.contains(QLatin1Char('\\')))
     return QStringLiteral("its name holds a folder separator");
   if (!map::isUsableArchivePath(baseName.toStdString()))
-    return QStringLiteral("its name holds a character the game cannot use in a map (':' or a "
-                          "control character)");
+    return QStringLiteral(
+        "its name holds a character the game cannot use in a map (':' or a "
+        "control character)");
   return std::nullopt;
 }
 

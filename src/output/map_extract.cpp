@@ -12,8 +12,9 @@ namespace {
 
 bool wanted(const std::string& name, std::span<const std::string> patterns) {
   return patterns.empty() ||
-         std::any_of(patterns.begin(), patterns.end(),
-                     [&](const std::string& pattern) { return map::matchesPattern(name, pattern); });
+         std::any_of(patterns.begin(), patterns.end(), [&](const std::string& pattern) {
+           return map::matchesPattern(name, pattern);
+         });
 }
 
 std::vector<std::string> unmatchedPatterns(std::span<const std::string> names,
@@ -42,9 +43,8 @@ QString targetOf(const QString& folder, std::span<const std::string> parts) {
 
 // One name inside the map to its file below `folder`: refused when unsafe
 // or (without `replace`) already there, else read from the map and written.
-Result<QString, ExtractError> extractOne(const map::MapContents& contents,
-                                         const std::string& name, const QString& folder,
-                                         bool replace) {
+Result<QString, ExtractError> extractOne(const map::MapContents& contents, const std::string& name,
+                                         const QString& folder, bool replace) {
   const map::SafeParts safe = map::safeRelativeParts(name);
   if (safe.unsafe) return fail(ExtractError{map::MapError{map::MapErrorCode::UnsafeName, name}});
   const QString target = targetOf(folder, safe.parts);

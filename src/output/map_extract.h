@@ -33,22 +33,23 @@ struct ExtractFailure {
 };
 
 struct ExtractReport {
-  std::optional<map::MapError> mapError;  // the map could not be opened: nothing was done
+  std::optional<map::MapError> mapError;          // the map could not be opened: nothing was done
   std::optional<runtime::FileError> folderError;  // the target folder could not be made
-  bool stopped = false;  // stopped between files: the rest were not extracted
-  std::vector<QString> written;           // the files written, '/' between folders
+  bool stopped = false;          // stopped between files: the rest were not extracted
+  std::vector<QString> written;  // the files written, '/' between folders
   std::vector<ExtractFailure> failures;
   std::vector<std::string> unmatched;  // patterns that matched no file of the map
   bool allNamesKnown = true;           // false: the map holds files whose names are unknown
 
   bool failed() const {
-    return mapError.has_value() || folderError.has_value() || stopped || !failures.empty() || !unmatched.empty();
+    return mapError.has_value() || folderError.has_value() || stopped || !failures.empty() ||
+           !unmatched.empty();
   }
 };
 
 struct ExtractSettings {
-  std::vector<std::string> patterns;  // map::matchesPattern; none: every named file
-  bool replace = false;               // replace files already in the target folder
+  std::vector<std::string> patterns;    // map::matchesPattern; none: every named file
+  bool replace = false;                 // replace files already in the target folder
   std::function<bool()> stopRequested;  // asked between files; empty: never stops
 };
 
