@@ -74,10 +74,12 @@ struct Archive::State {
   }
   Result<Bytes, MapError> readFile(std::string_view name) const;
   void learnNames();
+  bool isNamed(std::string_view path) const;
+  bool createFile(const std::string& path, std::size_t size, HANDLE* file);
 };
 
 Result<Bytes, MapError> Archive::State::readFile(std::string_view name) const {
-  const std::string wanted(name);
+  const std::string wanted = toArchivePath(name);
   HANDLE file = nullptr;
   if (!SFileOpenFileEx(handle, wanted.c_str(), SFILE_OPEN_FROM_MPQ, &file))
     return failed(MapErrorCode::FileDamaged, wanted);
@@ -120,6 +122,16 @@ void Archive::State::learnNames() {
   SFileFindClose(search);
 }
 
+bool Archive::State::createFile(const std::string& path, std::size_t size, HANDLE* file) {
+  return SFileCreateFile(handle, path.c_str(), 0, DWORD(size), 0,
+                         MPQ_FILE_COMPRESS | MPQ_FILE_REPLACEEXISTING, file);
+}
+
+bool Archive::State::isNamed(std::string_view path) const {
+  return std::any_of(names.begin(), names.end(),
+                     [&](const std::string& name) { return samePath(name, path); });
+}
+
 Result<Archive, MapError> Archive::open(const std::filesystem::path& file, Access access) {
   std::ifstream stream(file, std::ios::binary);
   if (!stream) return fail(MapError{MapErrorCode::NotFound, file.string()});
@@ -156,6 +168,7 @@ bool Archive::allNamesKnown() const {
   return state_->allNamesKnown;
 }
 
+// StormLib hashes '/' and '\' apart; the game reads both as '\'.
 bool Archive::has(std::string_view name) const {
   return SFileHasFile(state_->handle, toArchivePath(name).c_str());
 }
@@ -169,19 +182,30 @@ Result<Done, MapError> Archive::put(std::string_view name, std::span<const std::
   if (!isUsableArchivePath(path)) return fail(MapError{MapErrorCode::BadPath, path});
   if (bytes.size() > kMaxFileBytes) return fail(MapError{MapErrorCode::FileTooLarge, path});
   const bool known = has(path);
-  // A new file needs a free entry in the hash table; growing the table
-  // rehashes every file, which is only possible when every name is known.
+  // StormLib replaces only a file whose name it knows (it aborts on an
+  // assertion otherwise), and a name it does not know is one the listfile
+  // leaves out.
+  if (known && !state_->isNamed(path))
+    return fail(
+        MapError{MapErrorCode::CannotRewrite, "replacing a file the listfile does not name"});
+  // A new file needs a free entry in the hash table, and StormLib keeps
+  // entries free for the listfile and the attributes it writes at the close:
+  // it says the table is full (ERROR_DISK_FULL) before every entry is used.
+  // Growing the table rehashes every file, which needs every name known.
   const std::optional<DWORD> used = archiveNumber(state_->handle, SFileMpqNumberOfFiles);
-  const DWORD capacity = SFileGetMaxFileCount(state_->handle);
-  if (!known && used && *used + 1 >= capacity) {
+  const bool full = used && *used + 1 >= SFileGetMaxFileCount(state_->handle);
+  HANDLE file = nullptr;
+  bool created = false;
+  if (known || !full) created = state_->createFile(path, bytes.size(), &file);
+  if (!created && !known && (full || GetLastError() == ERROR_DISK_FULL)) {
     if (!state_->allNamesKnown)
       return fail(MapError{MapErrorCode::CannotRewrite, "full hash table with unknown names"});
+    const DWORD capacity = SFileGetMaxFileCount(state_->handle);
     if (!SFileSetMaxFileCount(state_->handle, std::max<DWORD>(capacity * 2, 16)))
       return failed(MapErrorCode::CannotRewrite, "grow hash table");
+    created = state_->createFile(path, bytes.size(), &file);
   }
-  HANDLE file = nullptr;
-  if (!SFileCreateFile(state_->handle, path.c_str(), 0, DWORD(bytes.size()), 0,
-                       MPQ_FILE_COMPRESS | MPQ_FILE_REPLACEEXISTING, &file)) {
+  if (!created) {
     return failed(GetLastError() == ERROR_ACCESS_DENIED ? MapErrorCode::CannotRewrite
                                                         : MapErrorCode::WriteFailed,
                   path);
