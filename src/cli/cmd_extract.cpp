@@ -59,9 +59,6 @@ QString failureWords(const output::ExtractFailure& failure) {
       const auto why = map::safeRelativeParts(failure.name).unsafe;
       return why ? QStringLiteral("%1 (%2)").arg(reason, unsafeWords(*why)) : reason;
     }
-    case map::MapErrorCode::AlreadyExists:
-      return QStringLiteral("%1: '%2' (--force replaces it)")
-          .arg(reason, runtime::shownName(QString::fromStdString(error.detail)));
     default:
       return runtime::describe(error, kEnglish);
   }

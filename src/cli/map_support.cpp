@@ -51,7 +51,7 @@ std::optional<QString> sharedMapPath(std::span<const std::string> paths,
       if (!map::samePath(paths[i], paths[j])) continue;
       return QStringLiteral("'%1' and '%2' would both be written to '%3' in the map")
           .arg(runtime::shownName(inputs[j]), runtime::shownName(inputs[i]),
-               QString::fromStdString(paths[i]));
+               QString::fromStdString(paths[j]));
     }
   }
   return std::nullopt;

@@ -186,6 +186,10 @@ TEST_F(Completion, OffersCommandsOptionsWordsAndPaths) {
       {{"thumbnail", "in.blp", "out.png", ""}, {}},
       {{"make", "a.png", "b.png", ""}, {"f.png", "sub"}},
       {{"decode", "--m"}, {"--mip"}},
+      {{"make", "f.png", "--into-map", ""}, {"f.png", "sub"}},
+      {{"convert", "f.png", "--map-folder", ""}, {}},
+      {{"extract", ""}, {"f.png", "sub"}},
+      {{"extract", "m.w3x", ""}, {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(complete(c.words), c.expected) << c.words.join(' ').toStdString();

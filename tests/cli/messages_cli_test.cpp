@@ -161,7 +161,7 @@ TEST_F(MessagesCli, RefusalsNameWhatIsWrong) {
                    "unknown kind 'foo' (known: " + kinds + ")"});
   cases.push_back({{"make", picture, "-o", dir.path(), "--kinds", "btn,,dis"},
                    "empty item in the kind list 'btn,,dis'"});
-  cases.push_back({{"make", picture}, "missing -o DIR"});
+  cases.push_back({{"make", picture}, "missing -o DIR or --into-map MAP"});
   cases.push_back({{"make", "-o", dir.path()}, "missing PICTURE"});
   cases.push_back({{"decode", path("in.blp")}, "missing OUT.png"});
   cases.push_back({{"previews", picture, path("out"), "--overlay", picture, "--gradient", "x"},

@@ -136,7 +136,8 @@ TEST_F(WordsCli, InfoSaysTheQualityAFileWasMadeAt) {
 
 // --force is listed where it does something, and info names every format it reads.
 TEST_F(WordsCli, HelpListsWhatEachCommandDoes) {
-  for (const char* command : {"adjust", "blend", "multiply", "previews", "convert", "decode"}) {
+  for (const char* command :
+       {"adjust", "blend", "multiply", "previews", "convert", "decode", "extract"}) {
     SCOPED_TRACE(command);
     EXPECT_TRUE(runCli({command, "--help"}).standardOutput.contains("--force"));
   }
@@ -148,7 +149,7 @@ TEST_F(WordsCli, HelpListsWhatEachCommandDoes) {
   }
   EXPECT_TRUE(
       runCli({"info", "--help"})
-          .standardOutput.contains("Textures (BLP, DDS) or pictures (BMP, JPEG, PNG or TGA)"));
+          .standardOutput.contains("Textures (BLP, DDS), pictures (BMP, JPEG, PNG or TGA) or maps"));
   EXPECT_FALSE(runCli({"--man"}).standardOutput.contains("(BMP, JPEG or PNG)"));
 }
 
