@@ -401,6 +401,33 @@ build icons</translation>
         <source>未能保存 %1：%2</source>
         <translation>Could not save %1: %2</translation>
     </message>
+    <message>
+        <source>导出到地图...</source>
+        <translation>Export into map...</translation>
+    </message>
+    <message>
+        <source> 选择要放入图标的地图 </source>
+        <translation> Choose the map to put the icons into </translation>
+    </message>
+    <message>
+        <source>地图文件，或文件夹地图中的 war3map.w3i|*.w3x;*.w3m;war3map.w3i</source>
+        <translation>Map files, or war3map.w3i in a folder map|*.w3x;*.w3m;war3map.w3i</translation>
+    </message>
+    <message numerus="yes">
+        <source>已导出 %n 个图标到地图 %1</source>
+        <translation>
+            <numerusform>Exported %n icon into map %1</numerusform>
+            <numerusform>Exported %n icons into map %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>没有勾选任何图标，地图未被改动</source>
+        <translation>No icon is ticked; the map was not changed</translation>
+    </message>
+    <message>
+        <source>写入地图 %1 的文件：</source>
+        <translation>Files written into the map %1:</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -819,6 +846,10 @@ Import a background and an overlay (Mode A) or one picture (Mode B) first.</tran
             <numerusform>%n byte</numerusform>
             <numerusform>%n bytes</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>未能导出到地图 %1：%2</source>
+        <translation>Could not export into map %1: %2</translation>
     </message>
 </context>
 <context>

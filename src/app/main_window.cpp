@@ -27,6 +27,7 @@
 #include "app/widgets.h"
 #include "compose/import.h"
 #include "compose/undo.h"
+#include "export/map_export_job.h"
 #include "export/output_layout.h"
 #include "system/interrupts.h"
 #include "system/language.h"
@@ -289,6 +290,8 @@ void MainWindow::showBoardValue(ControlId key) {
   // A control not built yet takes the value from the board when it is.
   QWidget* widget = builtControl(key);
   if (widget == nullptr) return;
+  // The files of the last export into a map are named only while its words show.
+  if (key == controls::kStatusBox) widget->setToolTip(QString());
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     edit->setText(rt_.board().text(key));
   } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
@@ -380,6 +383,19 @@ void MainWindow::run(runtime::Action action) {
   } else {
     showSizeTips();
   }
+  closeIfAskedDuringExport();
+}
+
+// The export into a map runs like the export button's; the status line's
+// tooltip then names the files the map received.
+void MainWindow::exportIntoMap() {
+  const exporting::MapExportOutcome outcome = exporting::exportIntoMap(rt_);
+  if (QWidget* status = builtControl(controls::kStatusBox))
+    status->setToolTip(exporting::mapFilesTip(outcome));
+  closeIfAskedDuringExport();
+}
+
+void MainWindow::closeIfAskedDuringExport() {
   if (closeWhenExportEnds_ && !rt_.state().exportState.jobRunning) {
     closeWhenExportEnds_ = false;
     runtime::interrupts::withdrawStopRequest();
@@ -387,8 +403,9 @@ void MainWindow::run(runtime::Action action) {
   }
 }
 
-// The export's layout, as the program state holds it, and the interface's
-// language; both choices are remembered for the next start.
+// The export into a map, the export's layout, as the program state holds
+// it, and the interface's language; both choices are remembered for the next
+// start.
 void MainWindow::buildTitleMenu() {
   titleMenu_ = new QMenu(this);
   for (QAction* command : commands_) titleMenu_->addAction(command);
@@ -397,6 +414,8 @@ void MainWindow::buildTitleMenu() {
   connect(recentMenu_, &QMenu::aboutToShow, this,
           [this] { fillRecentMenu(recentMenu_, rt_, [this] { measureSizes(); }); });
   titleMenu_->addSeparator();
+  QAction* intoMap = titleMenu_->addAction(runtime::translated(texts::kExportIntoMapItem));
+  connect(intoMap, &QAction::triggered, this, &MainWindow::exportIntoMap);
   gameLayoutItem_ = titleMenu_->addAction(runtime::translated(texts::kGameLayoutItem));
   gameLayoutItem_->setCheckable(true);
   connect(gameLayoutItem_, &QAction::toggled, this, [this](bool game) {

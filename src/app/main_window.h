@@ -1,7 +1,7 @@
 // The main window: a frameless 719-pixel-wide window whose widgets are built
 // from the control table. Widgets show the board; events run handlers. A
-// right click on the title strip opens the window's own menu (the export's
-// layout, the language); the preview canvases and the quality box tell the
+// right click on the title strip opens the window's own menu (the export into
+// a map, the export's layout, the language); the preview canvases and the quality box tell the
 // sizes of the files an export writes.
 #pragma once
 
@@ -67,6 +67,9 @@ class MainWindow : public QWidget {
   void followWindowState();
   void pasteFromClipboard();
   void run(runtime::Action action);
+  void exportIntoMap();
+  // A close that came while an export pumped events takes effect once it ended.
+  void closeIfAskedDuringExport();
   void buildTitleMenu();
   // The keyboard's commands, made from the shortcut table; the title strip's
   // menu shows them with their keys.

@@ -11,24 +11,6 @@ namespace {
 
 using runtime::translated;
 
-// Rule: in slot order, each kind selected at this moment; its slot is marked
-// and its file name noted, and its icon is the one the last build made.
-std::vector<icons::Icon> selectedIcons(runtime::Runtime& rt) {
-  runtime::SlotTables& tables = rt.state().slotTables;
-  const std::vector<icons::Icon>& built = rt.state().icons;
-  std::vector<icons::Icon> chosen;
-  for (const variants::IconVariant& variant : variants::catalogue()) {
-    if (!variant.isSelected(rt)) continue;
-    const auto slot = static_cast<std::size_t>(variant.slot);
-    if (slot > built.size()) continue;
-    const std::size_t i = runtime::SlotTables::index(variant.slot);
-    tables.selected[i] = 1;
-    tables.outputName[i] = variant.stem(rt.state().exportState.baseName);
-    chosen.push_back(built[slot - 1]);
-  }
-  return chosen;
-}
-
 // The job lets the window answer before each kind; a close or a signal that
 // comes in stops it there.
 bool stopBetweenKinds(runtime::Runtime& rt) {
@@ -65,6 +47,24 @@ const char* closingStatus(const ExportReport& report) {
 }
 
 }  // namespace
+
+// Rule: in slot order, each kind selected at this moment; its slot is marked
+// and its file name noted, and its icon is the one the last build made.
+std::vector<icons::Icon> selectedIcons(runtime::Runtime& rt) {
+  runtime::SlotTables& tables = rt.state().slotTables;
+  const std::vector<icons::Icon>& built = rt.state().icons;
+  std::vector<icons::Icon> chosen;
+  for (const variants::IconVariant& variant : variants::catalogue()) {
+    if (!variant.isSelected(rt)) continue;
+    const auto slot = static_cast<std::size_t>(variant.slot);
+    if (slot > built.size()) continue;
+    const std::size_t i = runtime::SlotTables::index(variant.slot);
+    tables.selected[i] = 1;
+    tables.outputName[i] = variant.stem(rt.state().exportState.baseName);
+    chosen.push_back(built[slot - 1]);
+  }
+  return chosen;
+}
 
 Result<std::int32_t, ExportError> qualityFromBox(runtime::Runtime& rt) {
   const QString text = rt.board().text(controls::kQualityBox);

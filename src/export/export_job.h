@@ -56,6 +56,11 @@ void exportSelected(runtime::Runtime& rt);
 // highest quality up to the box's whose file fits (output::encodeIcon).
 ExportReport runExportJob(runtime::Runtime& rt, const Encoder& encoder = {});
 
+// The kinds ticked at this moment, in slot order, with the icons the last
+// build made of them; each slot is marked selected and its file's stem noted
+// under the base name, for the job that writes them to clear afterwards.
+std::vector<icons::Icon> selectedIcons(runtime::Runtime& rt);
+
 // Rule: the quality is the whole number in the quality box; the converter
 // clamps it, but text that is no number is refused rather than read as 0.
 Result<std::int32_t, ExportError> qualityFromBox(runtime::Runtime& rt);

@@ -188,8 +188,10 @@ Result<MapWrite, MapError> writeIntoMap(const QString& mapPath, std::span<const 
   if (!checked) return fail(checked.error());
   auto kind = map::mapKindAt(runtime::toPath(mapPath));
   if (!kind) return fail(kind.error());
-  if (*kind == map::MapKind::Folder) return writeIntoFolderMap(mapPath, *checked);
-  return writeIntoArchive(mapPath, *checked);
+  // A link to the map stays a link: the map it leads to is the one replaced.
+  const QString target = QFileInfo(mapPath).canonicalFilePath();
+  if (*kind == map::MapKind::Folder) return writeIntoFolderMap(target, *checked);
+  return writeIntoArchive(target, *checked);
 }
 
 }  // namespace kelvaro::output

@@ -328,6 +328,15 @@ QString describe(const Problem& problem, Language language) {
   if (std::holds_alternative<NoWorkingPictureProblem>(problem))
     return in(texts::kNoWorkingPicture, language);
   if (std::holds_alternative<NoModeProblem>(problem)) return in(texts::kNoModeYet, language);
+  if (const auto* refused = std::get_if<MapProblem>(&problem)) {
+    // The message names the map once: a detail that only repeats it is left out.
+    map::MapError error = refused->error;
+    const QString detail = QString::fromStdString(error.detail);
+    if (QDir::cleanPath(QDir::fromNativeSeparators(detail)) == QDir::cleanPath(refused->map))
+      error.detail.clear();
+    return in(texts::kCannotExportIntoMap, language)
+        .arg(shownName(refused->map), describe(error, language));
+  }
   if (const auto* link = std::get_if<LinkProblem>(&problem)) {
     return in(link->found ? texts::kGuideNotOpened : texts::kGuideMissing, language)
         .arg(QDir::toNativeSeparators(link->target));

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "map/map_error.h"
 #include "picture/picture_error.h"
 #include "system/files.h"
 
@@ -60,6 +61,12 @@ struct ExportProblem {
   std::vector<KindFailure> failures;
 };
 
+// A map that refused the icons: nothing of it was changed.
+struct MapProblem {
+  QString map;  // the map file or folder, '/' separators
+  map::MapError error;
+};
+
 // The guide could not be shown: no browser answered, or the program's copy is
 // missing.
 struct LinkProblem {
@@ -74,7 +81,7 @@ struct NoWorkingPictureProblem {};
 // The compose button before any import chose a mode: nothing to compose.
 struct NoModeProblem {};
 
-using Problem = std::variant<ImportProblem, ExportProblem, LinkProblem, NoPreviewsProblem,
-                             NoWorkingPictureProblem, NoModeProblem>;
+using Problem = std::variant<ImportProblem, ExportProblem, MapProblem, LinkProblem,
+                             NoPreviewsProblem, NoWorkingPictureProblem, NoModeProblem>;
 
 }  // namespace kelvaro::runtime

@@ -95,6 +95,22 @@ inline constexpr const char* kSizeTipTotalUnknown =
 inline constexpr const char* kSizeTipTotalNotBuilt =
     QT_TRANSLATE_NOOP("Kelvaro", "图标尚未生成，生成后这里显示BLP文件的大小");
 
+// The title strip menu's export into a map: the map dialog (an archive map
+// file, or a folder map through the war3map.w3i every map folder holds), the
+// status line after it (%1: the map's name) and the tooltip naming the files
+// it wrote (%1: the map's path).
+inline constexpr const char* kExportIntoMapItem = QT_TRANSLATE_NOOP("Kelvaro", "导出到地图...");
+inline constexpr const char* kMapDialogTitle = QT_TRANSLATE_NOOP("Kelvaro", " 选择要放入图标的地图 ");
+inline constexpr const char* kMapFilter = QT_TRANSLATE_NOOP(
+    "Kelvaro", "地图文件，或文件夹地图中的 war3map.w3i|*.w3x;*.w3m;war3map.w3i");
+inline constexpr const char* kStatusMapExportEnd =
+    QT_TRANSLATE_N_NOOP("Kelvaro", "已导出 %n 个图标到地图 %1");
+inline constexpr const char* kStatusMapNothingTicked =
+    QT_TRANSLATE_NOOP("Kelvaro", "没有勾选任何图标，地图未被改动");
+inline constexpr const char* kMapFilesTip = QT_TRANSLATE_NOOP("Kelvaro", "写入地图 %1 的文件：");
+inline constexpr const char* kCannotExportIntoMap =
+    QT_TRANSLATE_NOOP("Messages", "未能导出到地图 %1：%2");
+
 // The frame of the export's message; the reasons are in error_texts.
 inline constexpr const char* kExportFolderMissing =
     QT_TRANSLATE_NOOP("Messages", "输出文件夹未能创建");

@@ -157,6 +157,15 @@ TEST_F(MapSinkTest, WritesIntoAnArchiveTwiceListingEachPathOnceAndKeepingTheHead
   }
 }
 
+TEST_F(MapSinkTest, ALinkToTheMapStaysALinkAndTheMapItLeadsToIsWritten) {
+  const QString mapPath = archiveMap();
+  const QString link = dir.filePath(QStringLiteral("Link.w3x"));
+  ASSERT_TRUE(QFile::link(mapPath, link));
+  ASSERT_TRUE(writeIntoMap(link, icons(1)));
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  expectWritten(mapPath, icons(1));
+}
+
 TEST_F(MapSinkTest, RemovesWhatAKilledRunLeftBesideTheMap) {
   const QString mapPath = archiveMap();
   writeAll(dir.filePath(QStringLiteral(".Map.w3x.a1b2c3.part")), Bytes(10, 1));
