@@ -463,3 +463,20 @@ TEST_F(MapsCli, ExtractRefusesHostileNamesAndKeepsFilesWithoutForce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A map holding exactly what make --into-map wrote with the default kinds
+// has every disabled partner our catalogue makes; INFOCARD and TYPE have none
+// in the catalogue, and the check should not call them missing.
+TEST_F(MapsCli, OwnIconsWithDefaultKindsLackNoPartner) {
+  const QString picture = writePicture(path("p.png"), 64, 8);
+  const QString map = path("own.w3x.dir");
+  fixture::makeFolderMap(map.toStdString(), {{"war3map.w3i", fixture::Bytes(16, 1)}});
+  ASSERT_EQ(runCli({"make", picture, "--into-map", map}).exitCode, 0);
+  const auto info = runCli({"info", map});
+  EXPECT_EQ(info.exitCode, 0) << info.standardOutput.toStdString();
+  EXPECT_TRUE(info.standardOutput.contains("every icon has its disabled partner"));
+}
+
+}  // namespace
