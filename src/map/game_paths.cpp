@@ -75,7 +75,13 @@ std::optional<std::string> disabledPartnerOf(std::string_view iconPath) {
   const std::string_view name = iconPath.substr(cut + 1);
   const std::size_t folderStart = folder.find_last_of("\\/") + 1;  // npos + 1 is 0
   const std::string lastFolder = foldedPath(folder.substr(folderStart));
-  if (lastFolder != "commandbuttons" && lastFolder != "passivebuttons") return std::nullopt;
+  // Command-card icons are the BTN files of CommandButtons and the PASBTN
+  // files of PassiveButtons; the info cards and type pictures beside them
+  // are never shown disabled.
+  const std::string_view cardPrefix = lastFolder == "commandbuttons"   ? "btn"
+                                      : lastFolder == "passivebuttons" ? "pasbtn"
+                                                                       : "";
+  if (cardPrefix.empty() || !foldedPath(name).starts_with(cardPrefix)) return std::nullopt;
   if (name.size() <= 4 || foldedPath(name.substr(name.size() - 4)) != ".blp") return std::nullopt;
   return std::string(folder.substr(0, folderStart)) + "CommandButtonsDisabled\\DIS" +
          std::string(name);

@@ -22,8 +22,9 @@ struct MissingPartner {
   std::string icon;     // as named in the map
   std::string partner;  // the file the game looks for
 };
-// Rule: X\CommandButtons\N.blp and X\PassiveButtons\N.blp each need
-// X\CommandButtonsDisabled\DISN.blp (the game adds DIS to the name).
+// Rule: a command-card icon, X\CommandButtons\BTN*.blp or
+// X\PassiveButtons\PASBTN*.blp, needs X\CommandButtonsDisabled\DIS<its
+// name> (the game adds DIS to the name).
 std::optional<std::string> disabledPartnerOf(std::string_view iconPath);
 std::vector<MissingPartner> missingDisabledPartners(std::span<const std::string> names);
 

@@ -65,6 +65,9 @@ TEST(GamePaths, DisabledPartnersAreLookedUpWhateverTheirCase) {
       "ReplaceableTextures\\CommandButtons\\BTNNotATexture.tga",
       "ReplaceableTextures\\CommandButtonsDisabled\\DISBTNOrphan.blp",
       "MyCommandButtons\\BTNOther.blp",
+      "ReplaceableTextures\\CommandButtons\\INFOCARDHero.blp",
+      "ReplaceableTextures\\CommandButtons\\TYPEHero.blp",
+      "ReplaceableTextures\\PassiveButtons\\BTNNotPassive.blp",
       "war3map.j",
   };
   const std::vector<MissingPartner> missing = missingDisabledPartners(names);
