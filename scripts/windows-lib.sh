@@ -444,4 +444,13 @@ windows_cli_commands() {
   cli info out/picture.blp ../in/pattern.bmp
   cli thumbnail ../in/picture.tga out/thumbnail.png -s 48
   cli info ../in/no-such-file.png
+  # A folder map of each side's own: icons and a texture into it, then what
+  # info says of it and what comes back out.
+  local map="out/地图 Folder.w3x"
+  mkdir -p "$map"
+  printf 'map description' >"$map/war3map.w3i"
+  cli make ../in/photo.jpg --into-map "$map" --kinds btn,dis --name 英雄
+  cli convert ../in/picture.tga --into-map "$map" --map-folder 'war3mapImported\Icons'
+  cli info "$map"
+  cli extract "$map" '*.blp' -o out/extracted
 }
