@@ -134,10 +134,10 @@ bool Archive::State::isNamed(std::string_view path) const {
 
 Result<Archive, MapError> Archive::open(const std::filesystem::path& file, Access access) {
   std::ifstream stream(file, std::ios::binary);
-  if (!stream) return fail(MapError{MapErrorCode::NotFound, file.string()});
+  if (!stream) return fail(MapError{MapErrorCode::NotFound, {}});
   std::uint8_t first[4] = {};
   stream.read(reinterpret_cast<char*>(first), sizeof first);
-  if (!hasMapHeader(first)) return fail(MapError{MapErrorCode::NotAMap, file.string()});
+  if (!hasMapHeader(first)) return fail(MapError{MapErrorCode::NotAMap, {}});
   stream.close();
 
   auto state = std::make_unique<State>();

@@ -10,8 +10,8 @@ bool archivesSupported() {
 
 struct Archive::State {};
 
-Result<Archive, MapError> Archive::open(const std::filesystem::path& file, Access) {
-  return fail(MapError{MapErrorCode::NoArchiveSupport, file.string()});
+Result<Archive, MapError> Archive::open(const std::filesystem::path&, Access) {
+  return fail(MapError{MapErrorCode::NoArchiveSupport, {}});
 }
 
 Archive::Archive(std::unique_ptr<State> state) : state_(std::move(state)) {}

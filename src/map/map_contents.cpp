@@ -74,18 +74,18 @@ Result<Bytes, MapError> FolderContents::read(std::string_view name) const {
 Result<MapKind, MapError> mapKindAt(const fs::path& path) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
-  if (!fs::exists(status)) return fail(MapError{MapErrorCode::NotFound, path.string()});
+  if (!fs::exists(status)) return fail(MapError{MapErrorCode::NotFound, {}});
   if (fs::is_directory(status)) {
     for (const fs::directory_entry& entry : fs::directory_iterator(path, error)) {
       if (sameName(entry.path(), kDescriptionName) && entry.is_regular_file(error))
         return MapKind::Folder;
     }
-    return fail(MapError{MapErrorCode::NotAMap, path.string()});
+    return fail(MapError{MapErrorCode::NotAMap, {}});
   }
   std::ifstream stream(path, std::ios::binary);
   std::uint8_t first[4] = {};
   stream.read(reinterpret_cast<char*>(first), sizeof first);
-  if (!stream || !hasMapHeader(first)) return fail(MapError{MapErrorCode::NotAMap, path.string()});
+  if (!stream || !hasMapHeader(first)) return fail(MapError{MapErrorCode::NotAMap, {}});
   return MapKind::Archive;
 }
 

@@ -26,7 +26,9 @@ enum class MapErrorCode {
 
 struct MapError {
   MapErrorCode code;
-  std::string detail;  // a name inside the map, a path, or the system's reason
+  // A name inside the map, a file, or the system's reason; never the map
+  // itself, which the caller names.
+  std::string detail;
 };
 
 // The developers' words for a code, for logs and test failures.

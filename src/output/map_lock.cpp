@@ -22,9 +22,7 @@ namespace {
 
 constexpr std::intptr_t kNone = -1;
 
-map::MapError lockedBy(const QString& path) {
-  return map::MapError{map::MapErrorCode::Locked, runtime::shownName(path).toStdString()};
-}
+const map::MapError kLocked{map::MapErrorCode::Locked, {}};
 
 }  // namespace
 
@@ -37,8 +35,8 @@ Result<MapLock, map::MapError> MapLock::take(const QString& path) {
   HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    if (::GetLastError() == ERROR_SHARING_VIOLATION) return fail(lockedBy(path));
-    return fail(map::MapError{map::MapErrorCode::NotFound, runtime::shownName(path).toStdString()});
+    if (::GetLastError() == ERROR_SHARING_VIOLATION) return fail(kLocked);
+    return fail(map::MapError{map::MapErrorCode::NotFound, {}});
   }
   return MapLock(reinterpret_cast<std::intptr_t>(handle));
 }
@@ -61,14 +59,13 @@ void MapLock::release() {
 // take) refuses it too.
 Result<MapLock, map::MapError> MapLock::take(const QString& path) {
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return fail(map::MapError{map::MapErrorCode::NotFound, runtime::shownName(path).toStdString()});
+  if (fd < 0) return fail(map::MapError{map::MapErrorCode::NotFound, {}});
   MapLock lock(fd);
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(lockedBy(path));
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(kLocked);
   struct flock probe {};
   probe.l_type = F_WRLCK;
   probe.l_whence = SEEK_SET;
-  if (::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) return fail(lockedBy(path));
+  if (::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) return fail(kLocked);
   return lock;
 }
 

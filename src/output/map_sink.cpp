@@ -150,7 +150,7 @@ Result<MapWrite, MapError> writeIntoArchive(const QString& mapPath,
                                             std::span<const MapFile> files) {
   if (!map::archivesSupported()) return refuse(MapErrorCode::NoArchiveSupport, mapPath);
   if (isReadOnly(mapPath) || isReadOnly(QFileInfo(mapPath).absolutePath()))
-    return refuse(MapErrorCode::ReadOnly, runtime::shownName(mapPath));
+    return refuse(MapErrorCode::ReadOnly, {});
   auto lock = MapLock::take(mapPath);
   if (!lock) return fail(lock.error());
   // Holding the lock, no other run of ours is writing: what lies beside the
@@ -159,7 +159,7 @@ Result<MapWrite, MapError> writeIntoArchive(const QString& mapPath,
   auto copy = runtime::copyToPartFileBeside(mapPath);
   if (!copy) {
     const bool denied = !QFileInfo(QFileInfo(mapPath).absolutePath()).isWritable();
-    return fail(denied ? MapError{MapErrorCode::ReadOnly, runtime::shownName(mapPath).toStdString()}
+    return fail(denied ? MapError{MapErrorCode::ReadOnly, {}}
                        : fromFileError(copy.error(), mapPath));
   }
   auto outcome = [&]() -> Result<MapWrite, MapError> {
@@ -168,8 +168,7 @@ Result<MapWrite, MapError> writeIntoArchive(const QString& mapPath,
     if (auto checked = readBack(*copy, mapPath, files, *others); !checked)
       return fail(checked.error());
     QFile::setPermissions(*copy, QFile::permissions(mapPath));
-    if (!lock->stillGuards(mapPath))
-      return refuse(MapErrorCode::Locked, runtime::shownName(mapPath));
+    if (!lock->stillGuards(mapPath)) return refuse(MapErrorCode::Locked, {});
     lock->yieldForReplace();
     if (auto replaced = runtime::replaceWithPartFile(*copy, mapPath); !replaced)
       return fail(fromFileError(replaced.error(), mapPath));
