@@ -1,5 +1,6 @@
 #include "map/map_contents.h"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
@@ -12,9 +13,27 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kDescriptionName = "war3map.w3i";
 
+// Names inside a map are UTF-8. A folder map's files are named as the file
+// system names them: the same bytes on Linux, UTF-16 on Windows.
+fs::path pathOfName(std::string_view name) {
+#ifdef _WIN32
+  return fs::path(std::u8string(name.begin(), name.end()));
+#else
+  return fs::path(std::string(name));
+#endif
+}
+
+std::string nameOfPath(const fs::path& path) {
+#ifdef _WIN32
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+#else
+  return path.string();
+#endif
+}
+
 bool sameName(const fs::path& entry, std::string_view name) {
-  const std::string have = entry.filename().string();
-  return samePath(have, name);
+  return samePath(nameOfPath(entry.filename()), name);
 }
 
 class ArchiveContents final : public MapContents {
@@ -93,7 +112,7 @@ std::string nameInFolderMap(const fs::path& relative) {
   std::string name;
   for (const fs::path& part : relative) {
     if (!name.empty()) name += '\\';
-    name += part.string();
+    name += nameOfPath(part);
   }
   return name;
 }
@@ -104,10 +123,10 @@ fs::path fileInFolderMap(const fs::path& folder, std::string_view name) {
   while (start <= name.size()) {
     std::size_t end = name.find_first_of("\\/", start);
     if (end == std::string_view::npos) end = name.size();
-    const std::string part(name.substr(start, end - start));
+    const std::string_view part = name.substr(start, end - start);
     start = end + 1;
     if (part.empty()) continue;
-    fs::path next = at / part;
+    fs::path next = at / pathOfName(part);
     std::error_code error;
     if (!fs::exists(next, error) && fs::is_directory(at, error)) {
       for (const fs::directory_entry& entry : fs::directory_iterator(at, error)) {
