@@ -1,0 +1,28 @@
+// A check of a map's archive tables over its bytes, before StormLib sees
+// them. StormLib 9.22 allocates what a table's entry count says before it
+// looks at the file (a count of 2^28 asks for gigabytes), and aborts the
+// process on an assertion when a file is added to an archive whose hash
+// table points past its block table. Reads format version 1 tables only;
+// says nothing about the files' data.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "map/map_error.h"
+
+namespace kelvaro::map {
+
+// Rule: the archive header is the first "MPQ\x1A" at a multiple of 512 with
+// room for its 32 bytes, and
+// - ArchiveDamaged: no such header, or a table with more entries than the
+//   archive's bytes could hold (nothing can be read safely);
+// - CannotRewrite: a table outside the file, a hash table whose size is not a
+//   power of two, or an entry in use that names a block past the block table
+//   or a block whose data lies outside the file (reading is safe, adding a
+//   file is not);
+// - nothing otherwise.
+std::optional<MapError> checkArchiveTables(std::span<const std::uint8_t> wholeFile);
+
+}  // namespace kelvaro::map
