@@ -321,6 +321,30 @@ TEST_F(ArchiveTest, TruncatedMapsGiveAnErrorOrTheirFilesWhole) {
   }
 }
 
+// Found by fuzzing: a block count of 0 under a hash table that names files
+// made StormLib abort the process when a file was added; a block count of
+// 2^28 - 1 made it ask for 17 GB.
+TEST_F(ArchiveTest, TablesStormLibWouldTrustAreRefusedBeforeIt) {
+  const std::vector<MapFile> files = testing::standardMapFiles();
+  const testing::Bytes map = testing::buildArchiveMap(files);
+  const fs::path noBlocks = folder_ / "no-blocks.w3x";
+  testing::writeFileBytes(noBlocks, testing::withHeaderWord(map, 28, 0));
+  const fs::path hugeBlocks = folder_ / "huge-blocks.w3x";
+  testing::writeFileBytes(hugeBlocks, testing::withHeaderWord(map, 28, 0x0FFFFFFF));
+
+  auto write = Archive::open(noBlocks, Archive::Access::Write);
+  ASSERT_FALSE(write.ok());
+  EXPECT_EQ(write.error().code, MapErrorCode::CannotRewrite);
+  auto read = Archive::open(noBlocks, Archive::Access::Read);
+  ASSERT_TRUE(read.ok()) << read.error().detail;
+  EXPECT_TRUE(read->names().empty());
+  for (auto access : {Archive::Access::Read, Archive::Access::Write}) {
+    auto archive = Archive::open(hugeBlocks, access);
+    ASSERT_FALSE(archive.ok());
+    EXPECT_EQ(archive.error().code, MapErrorCode::ArchiveDamaged);
+  }
+}
+
 TEST_F(ArchiveTest, PutRefusesPathsTheGameCannotUse) {
   auto archive = Archive::open(makeMap(testing::standardMapFiles()), Archive::Access::Write);
   ASSERT_TRUE(archive.ok());

@@ -1,0 +1,100 @@
+// The check of a map's tables before StormLib sees them: each table field
+// that StormLib trusts to allocate or to abort on, changed alone.
+#include "map/archive_check.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "map_fixture.h"
+#include "mpq_reader.h"
+
+namespace kelvaro::map {
+namespace {
+
+using testing::Bytes;
+
+std::optional<MapErrorCode> codeOf(const Bytes& map) {
+  const std::optional<MapError> error = checkArchiveTables(map);
+  return error ? std::optional(error->code) : std::nullopt;
+}
+
+TEST(ArchiveCheck, PassesSoundArchivesStoredEveryWay) {
+  const auto files = testing::standardMapFiles();
+  const testing::ArchiveOptions options[] = {
+      {},
+      {.mapHeader = false},
+      {.storage = testing::Storage::Plain},
+      {.singleUnit = true},
+      {.encrypted = true, .keyAdjusted = true},
+      {.listfile = false, .attributes = false, .hashTableSize = 4},
+      {.hashTableSize = 1024},
+  };
+  for (const auto& o : options) EXPECT_EQ(codeOf(testing::buildArchiveMap(files, o)), std::nullopt);
+}
+
+TEST(ArchiveCheck, RefusesTablesStormLibWouldTrust) {
+  const auto files = testing::standardMapFiles();
+  const Bytes map = testing::buildArchiveMap(files);
+  const auto view = testing::openMpq(map);
+  ASSERT_TRUE(view);
+  const std::uint32_t old = *view->findBlock(testing::kOldImport);
+  const std::uint32_t usedEntry =
+      std::uint32_t(std::find_if(view->hashTable.begin(), view->hashTable.end(),
+                                 [](const auto& e) { return e.blockIndex < 0xFFFFFFFE; }) -
+                    view->hashTable.begin());
+  const std::uint32_t hashOffset = testing::headerWord(map, 16);
+  using Code = MapErrorCode;
+  const struct {
+    const char* what;
+    Bytes map;
+    std::optional<Code> code;
+  } cases[] = {
+      // Allocations StormLib makes from the counts alone.
+      {"block count 2^28 - 1", testing::withHeaderWord(map, 28, 0x0FFFFFFF), Code::ArchiveDamaged},
+      {"hash count 2^28", testing::withHeaderWord(map, 24, 0x10000000), Code::ArchiveDamaged},
+      // Adding a file aborts StormLib on an assertion.
+      {"block count 0", testing::withHeaderWord(map, 28, 0), Code::CannotRewrite},
+      {"block table over the hash table", testing::withHeaderWord(map, 20, hashOffset),
+       Code::CannotRewrite},
+      {"hash entry past the block table", testing::withHashWord(map, usedEntry, 3, 0x00FFFFFF),
+       Code::CannotRewrite},
+      // Irregular, refused for writing.
+      {"hash table past the end", testing::withHeaderWord(map, 16, 0x7FFFFFF0),
+       Code::CannotRewrite},
+      {"block table past the end", testing::withHeaderWord(map, 20, 0x7FFFFFF0),
+       Code::CannotRewrite},
+      {"hash count 3", testing::withHeaderWord(map, 24, 3), Code::CannotRewrite},
+      {"file data past the end", testing::withBlockWord(map, old, 0, 0x7FFFFFF0),
+       Code::CannotRewrite},
+      {"compressed size past the end", testing::withBlockWord(map, old, 1, 0xFFFFFFF0),
+       Code::CannotRewrite},
+      // What a file holds is the reader's business.
+      {"file size huge", testing::withBlockWord(map, old, 2, 0xFFFFFFF0), std::nullopt},
+      {"deleted entry", testing::withHashWord(map, usedEntry, 3, 0xFFFFFFFE), std::nullopt},
+      {"deleted block past the end",
+       testing::withBlockWord(testing::withBlockWord(map, old, 3, 0x200), old, 0, 0x7FFFFFF0),
+       std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(codeOf(c.map), c.code) << c.what;
+}
+
+TEST(ArchiveCheck, FindsTheHeaderOnlyAtMultiplesOf512) {
+  const Bytes map = testing::buildArchiveMap(testing::standardMapFiles());
+  EXPECT_EQ(codeOf(testing::noiseBytes(2048, 1)), MapErrorCode::ArchiveDamaged);
+  EXPECT_EQ(codeOf({}), MapErrorCode::ArchiveDamaged);
+  // The archive moved by 4 bytes: its header is no longer where one is looked for.
+  Bytes shifted(map.begin(), map.begin() + 512);
+  shifted.insert(shifted.end(), 4, 0);
+  shifted.insert(shifted.end(), map.begin() + 512, map.end());
+  EXPECT_EQ(codeOf(shifted), MapErrorCode::ArchiveDamaged);
+  // Cut short: in the header, in the tables.
+  for (std::size_t cut : {std::size_t{512 + 31}, map.size() - 1, map.size() - 200}) {
+    const auto code = codeOf(Bytes(map.begin(), map.begin() + std::ptrdiff_t(cut)));
+    EXPECT_TRUE(code.has_value()) << cut;
+  }
+}
+
+}  // namespace
+}  // namespace kelvaro::map
