@@ -113,7 +113,9 @@ TEST_F(ArchiveTest, ReadsTheStandardMapStoredEveryWay) {
 }
 
 TEST_F(ArchiveTest, FindsFilesWhateverTheCaseAndSlashes) {
-  auto archive = Archive::open(makeMap(testing::standardMapFiles()), Archive::Access::Read);
+  const fs::path path = folder_ / "standard.w3x";
+  testing::makeStandardMap(path);
+  auto archive = Archive::open(path, Archive::Access::Read);
   ASSERT_TRUE(archive.ok());
   EXPECT_TRUE(archive->has("WAR3MAP.J"));
   EXPECT_TRUE(archive->has("War3mapImported\\OLD.blp"));

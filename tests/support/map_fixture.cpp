@@ -282,6 +282,10 @@ std::vector<MapFile> standardMapFiles() {
       {"war3map.w3i", info}, {"war3map.j", script}, {"war3map.imp", importList}, {kOldImport, old}};
 }
 
+void makeStandardMap(const std::filesystem::path& path) {
+  makeArchiveMap(path, standardMapFiles());
+}
+
 Bytes readFileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path.string());

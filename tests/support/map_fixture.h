@@ -50,6 +50,8 @@ void makeFolderMap(const std::filesystem::path& folder, const std::vector<MapFil
 // large enough for several sectors, part compressible, part not.
 inline constexpr const char* kOldImport = "war3mapImported\\old.blp";
 std::vector<MapFile> standardMapFiles();
+// The standard map as an archive map at `path`, with the default options.
+void makeStandardMap(const std::filesystem::path& path);
 
 // Copies of a map (archive at 512) with one 32-bit word changed: of the
 // archive header at byte `field`, or word `word` of a block or hash table
