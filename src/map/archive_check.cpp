@@ -15,6 +15,9 @@ constexpr std::uint32_t kBlockTableKey = 0xEC83B3A3;
 constexpr std::uint32_t kFreeEntry = 0xFFFFFFFF;
 constexpr std::uint32_t kDeletedEntry = 0xFFFFFFFE;
 constexpr std::uint32_t kBlockExists = 0x80000000;
+constexpr std::uint32_t kBlockCompressed = 0x100 | 0x200;  // imploded or compressed
+constexpr std::uint32_t kBlockEncrypted = 0x10000;
+constexpr std::uint32_t kBlockSingleUnit = 0x1000000;
 
 std::uint32_t word(std::span<const std::uint8_t> bytes, std::size_t at) {
   return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 |
@@ -77,24 +80,45 @@ std::optional<MapError> problem(MapErrorCode code, const char* why) {
   return MapError{code, why};
 }
 
-// Every hash entry in use names a block of the table whose data lies in the file.
+// Rule: StormLib takes the first sector offset of a compressed file as the
+// size of its sector offset table; one that is not a whole number of words
+// makes it read up to 3 bytes past the table it allocated.
+bool overrunsSectorTable(std::span<const std::uint8_t> archive, std::uint32_t offset,
+                         std::uint32_t stored, std::uint32_t fileSize, std::uint32_t flags) {
+  const bool sectored = (flags & kBlockCompressed) && !(flags & kBlockSingleUnit);
+  if (!sectored || (flags & kBlockEncrypted) || fileSize == 0 || stored < 4) return false;
+  return word(archive, offset) % 4 != 0;
+}
+
+// Every hash entry in use names a block of the table whose data lies in the
+// file. Damage that makes reading unsafe wins over what only writing needs.
 std::optional<MapError> checkEntries(std::span<const std::uint8_t> archive, const Table& hashes,
                                      const Table& blocks) {
   const std::vector<std::uint32_t> hashWords =
       decryptedTable(archive.subspan(hashes.offset, hashes.entries * kEntryBytes), kHashTableKey);
   const std::vector<std::uint32_t> blockWords =
       decryptedTable(archive.subspan(blocks.offset, blocks.entries * kEntryBytes), kBlockTableKey);
+  std::optional<MapError> writeProblem;
   for (std::size_t entry = 0; entry < hashes.entries; ++entry) {
     const std::uint32_t block = hashWords[entry * 4 + 3];
     if (block == kFreeEntry || block == kDeletedEntry) continue;
-    if (block >= blocks.entries)
-      return problem(MapErrorCode::CannotRewrite, "a hash entry past the block table");
+    if (block >= blocks.entries) {
+      if (!writeProblem)
+        writeProblem = problem(MapErrorCode::CannotRewrite, "a hash entry past the block table");
+      continue;
+    }
     const std::uint32_t offset = blockWords[block * 4], stored = blockWords[block * 4 + 1];
-    const std::uint32_t flags = blockWords[block * 4 + 3];
-    if ((flags & kBlockExists) && (offset > archive.size() || stored > archive.size() - offset))
-      return problem(MapErrorCode::CannotRewrite, "a file's data outside the archive");
+    const std::uint32_t fileSize = blockWords[block * 4 + 2], flags = blockWords[block * 4 + 3];
+    if (!(flags & kBlockExists)) continue;
+    if (offset > archive.size() || stored > archive.size() - offset) {
+      if (!writeProblem)
+        writeProblem = problem(MapErrorCode::CannotRewrite, "a file's data outside the archive");
+      continue;
+    }
+    if (overrunsSectorTable(archive, offset, stored, fileSize, flags))
+      return problem(MapErrorCode::ArchiveDamaged, "a sector offset table of a broken size");
   }
-  return std::nullopt;
+  return writeProblem;
 }
 
 }  // namespace
@@ -111,9 +135,11 @@ std::optional<MapError> checkArchiveTables(std::span<const std::uint8_t> wholeFi
     return problem(MapErrorCode::ArchiveDamaged, "a table larger than the archive");
   if (!insideFile(hashes, archive.size()) || !insideFile(blocks, archive.size()))
     return problem(MapErrorCode::CannotRewrite, "a table outside the file");
+  std::optional<MapError> entries = checkEntries(archive, hashes, blocks);
+  if (entries && entries->code == MapErrorCode::ArchiveDamaged) return entries;
   if (hashes.entries == 0 || (hashes.entries & (hashes.entries - 1)) != 0)
     return problem(MapErrorCode::CannotRewrite, "a hash table size not a power of two");
-  return checkEntries(archive, hashes, blocks);
+  return entries;
 }
 
 }  // namespace kelvaro::map

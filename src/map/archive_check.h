@@ -2,8 +2,10 @@
 // them. StormLib 9.22 allocates what a table's entry count says before it
 // looks at the file (a count of 2^28 asks for gigabytes), and aborts the
 // process on an assertion when a file is added to an archive whose hash
-// table points past its block table. Reads format version 1 tables only;
-// says nothing about the files' data.
+// table points past its block table, and reads past a buffer when a
+// compressed file's first sector offset is not a multiple of 4. Reads format
+// version 1 tables and the first word of each file; encrypted files' sector
+// tables are not looked at (their key comes from their name).
 #pragma once
 
 #include <cstdint>
@@ -16,8 +18,9 @@ namespace kelvaro::map {
 
 // Rule: the archive header is the first "MPQ\x1A" at a multiple of 512 with
 // room for its 32 bytes, and
-// - ArchiveDamaged: no such header, or a table with more entries than the
-//   archive's bytes could hold (nothing can be read safely);
+// - ArchiveDamaged: no such header, a table with more entries than the
+//   archive's bytes could hold, or a compressed file (not encrypted) whose
+//   first sector offset is not a multiple of 4 (nothing can be read safely);
 // - CannotRewrite: a table outside the file, a hash table whose size is not a
 //   power of two, or an entry in use that names a block past the block table
 //   or a block whose data lies outside the file (reading is safe, adding a
