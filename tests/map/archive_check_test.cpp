@@ -20,6 +20,15 @@ std::optional<MapErrorCode> codeOf(const Bytes& map) {
   return error ? std::optional(error->code) : std::nullopt;
 }
 
+// The map with the first word of a block's data (a compressed file's first
+// sector offset) changed.
+Bytes withFirstSectorOffset(Bytes map, std::uint32_t block, std::uint32_t value) {
+  const auto view = testing::openMpq(map);
+  const std::size_t at = view->headerOffset + view->blockTable.at(block).offset;
+  for (std::size_t i = 0; i < 4; ++i) map.at(at + i) = std::uint8_t(value >> (8 * i));
+  return map;
+}
+
 TEST(ArchiveCheck, PassesSoundArchivesStoredEveryWay) {
   const auto files = testing::standardMapFiles();
   const testing::ArchiveOptions options[] = {
@@ -43,6 +52,12 @@ TEST(ArchiveCheck, RefusesTablesStormLibWouldTrust) {
   const std::uint32_t usedEntry =
       std::uint32_t(std::find_if(view->hashTable.begin(), view->hashTable.end(),
                                  [](const auto& e) { return e.blockIndex < 0xFFFFFFFE; }) -
+                    view->hashTable.begin());
+  const std::uint32_t otherEntry =
+      std::uint32_t(std::find_if(view->hashTable.begin(), view->hashTable.end(),
+                                 [&](const auto& e) {
+                                   return e.blockIndex < 0xFFFFFFFE && e.blockIndex != old;
+                                 }) -
                     view->hashTable.begin());
   const std::uint32_t hashOffset = testing::headerWord(map, 16);
   using Code = MapErrorCode;
@@ -70,6 +85,12 @@ TEST(ArchiveCheck, RefusesTablesStormLibWouldTrust) {
        Code::CannotRewrite},
       {"compressed size past the end", testing::withBlockWord(map, old, 1, 0xFFFFFFF0),
        Code::CannotRewrite},
+      // StormLib reads the first sector offset's bytes into a table of whole words.
+      {"first sector offset 45", withFirstSectorOffset(map, old, 45), Code::ArchiveDamaged},
+      {"first sector offset 9 and a hash entry past the block table",
+       testing::withHashWord(withFirstSectorOffset(map, old, 9), otherEntry, 3, 0x00FFFFFF),
+       Code::ArchiveDamaged},
+      {"first sector offset 48", withFirstSectorOffset(map, old, 48), std::nullopt},
       // What a file holds is the reader's business.
       {"file size huge", testing::withBlockWord(map, old, 2, 0xFFFFFFF0), std::nullopt},
       {"deleted entry", testing::withHashWord(map, usedEntry, 3, 0xFFFFFFFE), std::nullopt},
