@@ -109,7 +109,11 @@ std::optional<MapError> checkEntries(std::span<const std::uint8_t> archive, cons
     }
     const std::uint32_t offset = blockWords[block * 4], stored = blockWords[block * 4 + 1];
     const std::uint32_t fileSize = blockWords[block * 4 + 2], flags = blockWords[block * 4 + 3];
-    if (!(flags & kBlockExists)) continue;
+    if (!(flags & kBlockExists)) {
+      if (!writeProblem)
+        writeProblem = problem(MapErrorCode::CannotRewrite, "a hash entry naming a free block");
+      continue;
+    }
     if (offset > archive.size() || stored > archive.size() - offset) {
       if (!writeProblem)
         writeProblem = problem(MapErrorCode::CannotRewrite, "a file's data outside the archive");

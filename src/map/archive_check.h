@@ -1,11 +1,11 @@
 // A check of a map's archive tables over its bytes, before StormLib sees
 // them. StormLib 9.22 allocates what a table's entry count says before it
-// looks at the file (a count of 2^28 asks for gigabytes), and aborts the
-// process on an assertion when a file is added to an archive whose hash
-// table points past its block table, and reads past a buffer when a
-// compressed file's first sector offset is not a multiple of 4. Reads format
-// version 1 tables and the first word of each file; encrypted files' sector
-// tables are not looked at (their key comes from their name).
+// looks at the file (a count of 2^28 asks for gigabytes); aborts the process
+// on an assertion when a file is added to an archive whose hash table names
+// blocks past its block table or blocks that do not exist; and reads past a
+// buffer when a compressed file's first sector offset is not a multiple of 4.
+// Reads format version 1 tables and the first word of each file; encrypted
+// files' sector tables are not looked at (their key comes from their name).
 #pragma once
 
 #include <cstdint>
@@ -22,9 +22,9 @@ namespace kelvaro::map {
 //   archive's bytes could hold, or a compressed file (not encrypted) whose
 //   first sector offset is not a multiple of 4 (nothing can be read safely);
 // - CannotRewrite: a table outside the file, a hash table whose size is not a
-//   power of two, or an entry in use that names a block past the block table
-//   or a block whose data lies outside the file (reading is safe, adding a
-//   file is not);
+//   power of two, or an entry in use that names a block past the block table,
+//   a block without its exists flag or a block whose data lies outside the
+//   file (reading is safe, adding a file is not);
 // - nothing otherwise.
 std::optional<MapError> checkArchiveTables(std::span<const std::uint8_t> wholeFile);
 
