@@ -75,6 +75,8 @@ TEST(ArchiveCheck, RefusesTablesStormLibWouldTrust) {
        Code::CannotRewrite},
       {"hash entry past the block table", testing::withHashWord(map, usedEntry, 3, 0x00FFFFFF),
        Code::CannotRewrite},
+      {"hash entry naming a block that does not exist", testing::withBlockWord(map, old, 3, 0x200),
+       Code::CannotRewrite},
       // Irregular, refused for writing.
       {"hash table past the end", testing::withHeaderWord(map, 16, 0x7FFFFFF0),
        Code::CannotRewrite},
@@ -94,9 +96,6 @@ TEST(ArchiveCheck, RefusesTablesStormLibWouldTrust) {
       // What a file holds is the reader's business.
       {"file size huge", testing::withBlockWord(map, old, 2, 0xFFFFFFF0), std::nullopt},
       {"deleted entry", testing::withHashWord(map, usedEntry, 3, 0xFFFFFFFE), std::nullopt},
-      {"deleted block past the end",
-       testing::withBlockWord(testing::withBlockWord(map, old, 3, 0x200), old, 0, 0x7FFFFFF0),
-       std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(codeOf(c.map), c.code) << c.what;
 }
