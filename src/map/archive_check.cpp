@@ -90,8 +90,10 @@ bool overrunsSectorTable(std::span<const std::uint8_t> archive, std::uint32_t of
   return word(archive, offset) % 4 != 0;
 }
 
-// Every hash entry in use names a block of the table whose data lies in the
-// file. Damage that makes reading unsafe wins over what only writing needs.
+// Every hash entry in use names a block of the table that exists and whose
+// data lies in the file, and no block's sector table is one StormLib
+// overruns. Damage that makes reading unsafe wins over what only writing
+// needs.
 std::optional<MapError> checkEntries(std::span<const std::uint8_t> archive, const Table& hashes,
                                      const Table& blocks) {
   const std::vector<std::uint32_t> hashWords =
@@ -108,18 +110,23 @@ std::optional<MapError> checkEntries(std::span<const std::uint8_t> archive, cons
       continue;
     }
     const std::uint32_t offset = blockWords[block * 4], stored = blockWords[block * 4 + 1];
-    const std::uint32_t fileSize = blockWords[block * 4 + 2], flags = blockWords[block * 4 + 3];
+    const std::uint32_t flags = blockWords[block * 4 + 3];
     if (!(flags & kBlockExists)) {
       if (!writeProblem)
         writeProblem = problem(MapErrorCode::CannotRewrite, "a hash entry naming a free block");
       continue;
     }
-    if (offset > archive.size() || stored > archive.size() - offset) {
-      if (!writeProblem)
-        writeProblem = problem(MapErrorCode::CannotRewrite, "a file's data outside the archive");
-      continue;
-    }
-    if (overrunsSectorTable(archive, offset, stored, fileSize, flags))
+    if ((offset > archive.size() || stored > archive.size() - offset) && !writeProblem)
+      writeProblem = problem(MapErrorCode::CannotRewrite, "a file's data outside the archive");
+  }
+  // StormLib lists (and reads) every block that exists, named by the hash
+  // table or not.
+  for (std::size_t block = 0; block < blocks.entries; ++block) {
+    const std::uint32_t offset = blockWords[block * 4], stored = blockWords[block * 4 + 1];
+    const std::uint32_t fileSize = blockWords[block * 4 + 2], flags = blockWords[block * 4 + 3];
+    const bool inside = offset <= archive.size() && stored <= archive.size() - offset;
+    if ((flags & kBlockExists) && inside &&
+        overrunsSectorTable(archive, offset, stored, fileSize, flags))
       return problem(MapErrorCode::ArchiveDamaged, "a sector offset table of a broken size");
   }
   return writeProblem;
