@@ -59,6 +59,10 @@ TEST(ArchiveCheck, RefusesTablesStormLibWouldTrust) {
                                    return e.blockIndex < 0xFFFFFFFE && e.blockIndex != old;
                                  }) -
                     view->hashTable.begin());
+  const std::uint32_t oldEntry =
+      std::uint32_t(std::find_if(view->hashTable.begin(), view->hashTable.end(),
+                                 [&](const auto& e) { return e.blockIndex == old; }) -
+                    view->hashTable.begin());
   const std::uint32_t hashOffset = testing::headerWord(map, 16);
   using Code = MapErrorCode;
   const struct {
@@ -91,6 +95,9 @@ TEST(ArchiveCheck, RefusesTablesStormLibWouldTrust) {
       {"first sector offset 45", withFirstSectorOffset(map, old, 45), Code::ArchiveDamaged},
       {"first sector offset 9 and a hash entry past the block table",
        testing::withHashWord(withFirstSectorOffset(map, old, 9), otherEntry, 3, 0x00FFFFFF),
+       Code::ArchiveDamaged},
+      {"first sector offset 47 of a block no hash entry names",
+       testing::withHashWord(withFirstSectorOffset(map, old, 47), oldEntry, 3, 0xFFFFFFFE),
        Code::ArchiveDamaged},
       {"first sector offset 48", withFirstSectorOffset(map, old, 48), std::nullopt},
       // What a file holds is the reader's business.
