@@ -9,6 +9,8 @@ namespace {
 constexpr std::size_t kHeaderStep = 512;
 constexpr std::size_t kHeaderBytes = 32;
 constexpr std::size_t kEntryBytes = 16;
+// Sectors of 32 MB; maps use 4 KB (a shift of 3).
+constexpr std::uint32_t kMaxSectorShift = 16;
 // The tables' keys: the hashes of "(hash table)" and "(block table)".
 constexpr std::uint32_t kHashTableKey = 0xC3AF3770;
 constexpr std::uint32_t kBlockTableKey = 0xEC83B3A3;
@@ -138,6 +140,11 @@ std::optional<MapError> checkArchiveTables(std::span<const std::uint8_t> wholeFi
   const std::optional<std::size_t> headerAt = archiveHeaderAt(wholeFile);
   if (!headerAt) return problem(MapErrorCode::ArchiveDamaged, "no archive header");
   const std::span<const std::uint8_t> archive = wholeFile.subspan(*headerAt);
+  // Rule: sectors of 512 << shift bytes; StormLib shifts in 32 bits, so a
+  // large shift gives sectors of 0 bytes, which it divides by.
+  const std::uint32_t sectorShift = std::uint32_t{archive[14]} | std::uint32_t{archive[15]} << 8;
+  if (sectorShift > kMaxSectorShift)
+    return problem(MapErrorCode::ArchiveDamaged, "a sector size too large");
   const Table hashes{word(archive, 16), word(archive, 24)};
   const Table blocks{word(archive, 20), word(archive, 28)};
   // A table cannot hold more entries than the bytes that could hold them.
