@@ -29,6 +29,12 @@ Bytes withFirstSectorOffset(Bytes map, std::uint32_t block, std::uint32_t value)
   return map;
 }
 
+Bytes withSectorShift(Bytes map, std::uint16_t shift) {
+  map.at(512 + 14) = std::uint8_t(shift);
+  map.at(512 + 15) = std::uint8_t(shift >> 8);
+  return map;
+}
+
 TEST(ArchiveCheck, PassesSoundArchivesStoredEveryWay) {
   const auto files = testing::standardMapFiles();
   const testing::ArchiveOptions options[] = {
@@ -73,6 +79,10 @@ TEST(ArchiveCheck, RefusesTablesStormLibWouldTrust) {
       // Allocations StormLib makes from the counts alone.
       {"block count 2^28 - 1", testing::withHeaderWord(map, 28, 0x0FFFFFFF), Code::ArchiveDamaged},
       {"hash count 2^28", testing::withHeaderWord(map, 24, 0x10000000), Code::ArchiveDamaged},
+      // Sectors of 512 << 253 bytes, 0 in 32 bits: StormLib divides by it.
+      {"sector size shift 253", withSectorShift(map, 253), Code::ArchiveDamaged},
+      {"sector size shift 17", withSectorShift(map, 17), Code::ArchiveDamaged},
+      {"sector size shift 16", withSectorShift(map, 16), std::nullopt},
       // Adding a file aborts StormLib on an assertion.
       {"block count 0", testing::withHeaderWord(map, 28, 0), Code::CannotRewrite},
       {"block table over the hash table", testing::withHeaderWord(map, 20, hashOffset),
