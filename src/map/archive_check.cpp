@@ -1,6 +1,7 @@
 #include "map/archive_check.h"
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 namespace kelvaro::map {
@@ -19,6 +20,7 @@ constexpr std::uint32_t kDeletedEntry = 0xFFFFFFFE;
 constexpr std::uint32_t kBlockExists = 0x80000000;
 constexpr std::uint32_t kBlockCompressed = 0x100 | 0x200;  // imploded or compressed
 constexpr std::uint32_t kBlockEncrypted = 0x10000;
+constexpr std::uint32_t kBlockKeyAdjusted = 0x20000;
 constexpr std::uint32_t kBlockSingleUnit = 0x1000000;
 
 std::uint32_t word(std::span<const std::uint8_t> bytes, std::size_t at) {
@@ -26,24 +28,36 @@ std::uint32_t word(std::span<const std::uint8_t> bytes, std::size_t at) {
          std::uint32_t{bytes[at + 2]} << 16 | std::uint32_t{bytes[at + 3]} << 24;
 }
 
-// Rule: the cipher's table is row 4 of the format's crypt table, whose words
-// come from seed = (seed * 125 + 3) mod 0x2AAAAB, two steps a word, five
-// rows a column.
-const std::array<std::uint32_t, 256>& decryptionRow() {
-  static const std::array<std::uint32_t, 256> row = [] {
-    std::array<std::uint32_t, 256> r{};
+// Rule: the format's crypt table, 5 rows of 256 words from
+// seed = (seed * 125 + 3) mod 0x2AAAAB, two steps a word, column by column.
+const std::array<std::uint32_t, 0x500>& cryptTable() {
+  static const std::array<std::uint32_t, 0x500> table = [] {
+    std::array<std::uint32_t, 0x500> t{};
     std::uint32_t seed = 0x00100001;
     for (std::size_t column = 0; column < 256; ++column) {
-      for (int line = 0; line < 5; ++line) {
+      for (std::size_t row = 0; row < 5; ++row) {
         seed = (seed * 125 + 3) % 0x2AAAAB;
         const std::uint32_t high = (seed & 0xFFFF) << 16;
         seed = (seed * 125 + 3) % 0x2AAAAB;
-        if (line == 4) r[column] = high | (seed & 0xFFFF);
+        t[row * 256 + column] = high | (seed & 0xFFFF);
       }
     }
-    return r;
+    return t;
   }();
-  return row;
+  return table;
+}
+
+// Rule: a name hashed with row `kind` (0 table index, 1 and 2 the name's
+// two checks, 3 its file key), letters in upper case.
+std::uint32_t nameHash(std::string_view name, std::uint32_t kind) {
+  std::uint32_t seed1 = 0x7FED7FED, seed2 = 0xEEEEEEEE;
+  for (char c : name) {
+    std::uint32_t ch = static_cast<unsigned char>(c);
+    if (ch >= 'a' && ch <= 'z') ch -= 'a' - 'A';
+    seed1 = cryptTable()[kind * 256 + ch] ^ (seed1 + seed2);
+    seed2 = ch + seed1 + seed2 + (seed2 << 5) + 3;
+  }
+  return seed1;
 }
 
 // Rule: the format's stream cipher over little-endian words.
@@ -51,7 +65,7 @@ std::vector<std::uint32_t> decryptedTable(std::span<const std::uint8_t> bytes, s
   std::vector<std::uint32_t> words(bytes.size() / 4);
   std::uint32_t seed = 0xEEEEEEEE;
   for (std::size_t i = 0; i < words.size(); ++i) {
-    seed += decryptionRow()[key & 0xFF];
+    seed += cryptTable()[0x400 + (key & 0xFF)];
     words[i] = word(bytes, 4 * i) ^ (key + seed);
     key = ((~key << 0x15) + 0x11111111) | (key >> 0x0B);
     seed = words[i] + seed + (seed << 5) + 3;
@@ -72,6 +86,10 @@ struct Table {
   std::uint32_t offset, entries;
 };
 
+struct Block {
+  std::uint32_t offset, stored, fileSize, flags;
+};
+
 // Whether `entries` entries from `offset` (from the archive header) lie in the file.
 bool insideFile(const Table& table, std::size_t archiveBytes) {
   return table.offset <= archiveBytes &&
@@ -84,12 +102,42 @@ std::optional<MapError> problem(MapErrorCode code, const char* why) {
 
 // Rule: StormLib takes the first sector offset of a compressed file as the
 // size of its sector offset table; one that is not a whole number of words
-// makes it read up to 3 bytes past the table it allocated.
-bool overrunsSectorTable(std::span<const std::uint8_t> archive, std::uint32_t offset,
-                         std::uint32_t stored, std::uint32_t fileSize, std::uint32_t flags) {
-  const bool sectored = (flags & kBlockCompressed) && !(flags & kBlockSingleUnit);
-  if (!sectored || (flags & kBlockEncrypted) || fileSize == 0 || stored < 4) return false;
-  return word(archive, offset) % 4 != 0;
+// makes it read up to 3 bytes past the table it allocated. The offsets of an
+// encrypted file are encrypted with its key - 1 (`key`, when known).
+bool overrunsSectorTable(std::span<const std::uint8_t> archive, const Block& block,
+                         std::optional<std::uint32_t> key) {
+  const bool sectored = (block.flags & kBlockCompressed) && !(block.flags & kBlockSingleUnit);
+  if (!sectored || block.fileSize == 0 || block.stored < 4) return false;
+  std::uint32_t first = word(archive, block.offset);
+  if (block.flags & kBlockEncrypted) {
+    if (!key) return false;
+    first = decryptedTable(archive.subspan(block.offset, 4), *key - 1)[0];
+  }
+  return first % 4 != 0;
+}
+
+// The files StormLib reads at open, whose keys come from their known names.
+constexpr std::array<std::string_view, 2> kInternalNames = {"(listfile)", "(attributes)"};
+
+// Rule: a file's key is the hash of its name; with the key adjusted,
+// (key + its offset) ^ its size.
+std::uint32_t fileKey(std::string_view name, const Block& block) {
+  std::uint32_t key = nameHash(name, 3);
+  if (block.flags & kBlockKeyAdjusted) key = (key + block.offset) ^ block.fileSize;
+  return key;
+}
+
+// The key of block `index` when a known name's hash entry points at it.
+std::optional<std::uint32_t> knownKey(const std::vector<std::uint32_t>& hashWords,
+                                      std::uint32_t index, const Block& block) {
+  for (std::string_view name : kInternalNames) {
+    const std::uint32_t a = nameHash(name, 1), b = nameHash(name, 2);
+    for (std::size_t entry = 0; entry + 3 < hashWords.size(); entry += 4) {
+      if (hashWords[entry] == a && hashWords[entry + 1] == b && hashWords[entry + 3] == index)
+        return fileKey(name, block);
+    }
+  }
+  return std::nullopt;
 }
 
 // Every hash entry in use names a block of the table that exists and whose
@@ -123,12 +171,13 @@ std::optional<MapError> checkEntries(std::span<const std::uint8_t> archive, cons
   }
   // StormLib lists (and reads) every block that exists, named by the hash
   // table or not.
-  for (std::size_t block = 0; block < blocks.entries; ++block) {
-    const std::uint32_t offset = blockWords[block * 4], stored = blockWords[block * 4 + 1];
-    const std::uint32_t fileSize = blockWords[block * 4 + 2], flags = blockWords[block * 4 + 3];
-    const bool inside = offset <= archive.size() && stored <= archive.size() - offset;
-    if ((flags & kBlockExists) && inside &&
-        overrunsSectorTable(archive, offset, stored, fileSize, flags))
+  for (std::uint32_t index = 0; index < blocks.entries; ++index) {
+    const Block block{blockWords[index * 4], blockWords[index * 4 + 1], blockWords[index * 4 + 2],
+                      blockWords[index * 4 + 3]};
+    const bool inside =
+        block.offset <= archive.size() && block.stored <= archive.size() - block.offset;
+    if ((block.flags & kBlockExists) && inside &&
+        overrunsSectorTable(archive, block, knownKey(hashWords, index, block)))
       return problem(MapErrorCode::ArchiveDamaged, "a sector offset table of a broken size");
   }
   return writeProblem;

@@ -5,8 +5,9 @@
 // blocks past its block table or blocks that do not exist; and reads past a
 // buffer when a compressed file's first sector offset is not a multiple of 4;
 // and divides by zero for a sector size shift that overflows 32 bits.
-// Reads format version 1 tables and the first word of each file; encrypted
-// files' sector tables are not looked at (their key comes from their name).
+// Reads format version 1 tables and the first word of each file; of the
+// encrypted files, whose key comes from their name, only the listfile's and
+// the attributes' (which StormLib reads at open).
 #pragma once
 
 #include <cstdint>
@@ -21,9 +22,9 @@ namespace kelvaro::map {
 // room for its 32 bytes, and
 // - ArchiveDamaged: no such header, a sector size shift above 16 (from 23 on
 //   StormLib's sector size is 0 and it divides by it), a table with more
-//   entries than the archive's bytes could hold, or a compressed file (not
-//   encrypted) whose first sector offset is not a multiple of 4 (nothing can
-//   be read safely);
+//   entries than the archive's bytes could hold, or a compressed file (see
+//   above for encrypted ones) whose first sector offset is not a multiple of
+//   4 (nothing can be read safely);
 // - CannotRewrite: a table outside the file, a hash table whose size is not a
 //   power of two, or an entry in use that names a block past the block table,
 //   a block without its exists flag or a block whose data lies outside the
