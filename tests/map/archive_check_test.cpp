@@ -35,6 +35,18 @@ Bytes withSectorShift(Bytes map, std::uint16_t shift) {
   return map;
 }
 
+// The same in an encrypted file, through its key.
+Bytes withEncryptedFirstSectorOffset(Bytes map, std::string_view name, std::uint32_t value) {
+  const auto view = testing::openMpq(map);
+  const auto& block = view->blockTable.at(*view->findBlock(name));
+  const std::uint32_t key = testing::mpqFileKey(name, block.offset, block.fileSize, block.flags);
+  const std::span<std::uint8_t> table(map.data() + view->headerOffset + block.offset, 4);
+  testing::mpqDecrypt(table, key - 1);
+  for (std::size_t i = 0; i < 4; ++i) table[i] = std::uint8_t(value >> (8 * i));
+  testing::mpqEncrypt(table, key - 1);
+  return map;
+}
+
 TEST(ArchiveCheck, PassesSoundArchivesStoredEveryWay) {
   const auto files = testing::standardMapFiles();
   const testing::ArchiveOptions options[] = {
@@ -115,6 +127,19 @@ TEST(ArchiveCheck, RefusesTablesStormLibWouldTrust) {
       {"deleted entry", testing::withHashWord(map, usedEntry, 3, 0xFFFFFFFE), std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(codeOf(c.map), c.code) << c.what;
+}
+
+// StormLib reads the listfile and the attributes at open, with the keys of
+// their names.
+TEST(ArchiveCheck, LooksAtTheSectorTablesOfEncryptedInternalFiles) {
+  const Bytes map = testing::buildArchiveMap(testing::standardMapFiles(),
+                                             {.encrypted = true, .keyAdjusted = true});
+  EXPECT_EQ(codeOf(map), std::nullopt);
+  for (const char* name : {"(listfile)", "(attributes)"}) {
+    EXPECT_EQ(codeOf(withEncryptedFirstSectorOffset(map, name, 45)), MapErrorCode::ArchiveDamaged)
+        << name;
+    EXPECT_EQ(codeOf(withEncryptedFirstSectorOffset(map, name, 48)), std::nullopt) << name;
+  }
 }
 
 TEST(ArchiveCheck, FindsTheHeaderOnlyAtMultiplesOf512) {
