@@ -159,6 +159,10 @@ Result<Archive, MapError> Archive::open(const std::filesystem::path& file, Acces
       return fail(MapError{MapErrorCode::CannotRewrite, "malformed tables"});
   }
   state->learnNames();
+  // Encrypted files' sector tables, with the keys of the names now known.
+  if (std::optional<MapError> unsafe = checkArchiveTables(bytes, state->names)) {
+    if (unsafe->code == MapErrorCode::ArchiveDamaged) return fail(*unsafe);
+  }
   return Archive(std::move(state));
 }
 

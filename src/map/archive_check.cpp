@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kelvaro::map {
@@ -119,25 +120,31 @@ bool overrunsSectorTable(std::span<const std::uint8_t> archive, const Block& blo
 // The files StormLib reads at open, whose keys come from their known names.
 constexpr std::array<std::string_view, 2> kInternalNames = {"(listfile)", "(attributes)"};
 
-// Rule: a file's key is the hash of its name; with the key adjusted,
-// (key + its offset) ^ its size.
+// Rule: a file's key is the hash of its name after the last '\'; with the
+// key adjusted, (key + its offset) ^ its size.
 std::uint32_t fileKey(std::string_view name, const Block& block) {
-  std::uint32_t key = nameHash(name, 3);
+  const std::size_t cut = name.find_last_of("\\/");
+  std::uint32_t key = nameHash(cut == std::string_view::npos ? name : name.substr(cut + 1), 3);
   if (block.flags & kBlockKeyAdjusted) key = (key + block.offset) ^ block.fileSize;
   return key;
 }
 
-// The key of block `index` when a known name's hash entry points at it.
-std::optional<std::uint32_t> knownKey(const std::vector<std::uint32_t>& hashWords,
-                                      std::uint32_t index, const Block& block) {
-  for (std::string_view name : kInternalNames) {
-    const std::uint32_t a = nameHash(name, 1), b = nameHash(name, 2);
-    for (std::size_t entry = 0; entry + 3 < hashWords.size(); entry += 4) {
-      if (hashWords[entry] == a && hashWords[entry + 1] == b && hashWords[entry + 3] == index)
-        return fileKey(name, block);
-    }
-  }
-  return std::nullopt;
+// The names' blocks, from the hash table's entries (the locale ignored).
+std::unordered_map<std::uint32_t, std::string_view> namedBlocks(
+    const std::vector<std::uint32_t>& hashWords, std::span<const std::string> names) {
+  std::unordered_map<std::uint64_t, std::uint32_t> blockOfHashes;
+  for (std::size_t entry = 0; entry + 3 < hashWords.size(); entry += 4)
+    blockOfHashes.emplace(std::uint64_t{hashWords[entry]} << 32 | hashWords[entry + 1],
+                          hashWords[entry + 3]);
+  std::unordered_map<std::uint32_t, std::string_view> named;
+  auto learn = [&](std::string_view name) {
+    const auto found =
+        blockOfHashes.find(std::uint64_t{nameHash(name, 1)} << 32 | nameHash(name, 2));
+    if (found != blockOfHashes.end()) named.emplace(found->second, name);
+  };
+  for (std::string_view name : kInternalNames) learn(name);
+  for (const std::string& name : names) learn(name);
+  return named;
 }
 
 // Every hash entry in use names a block of the table that exists and whose
@@ -145,7 +152,7 @@ std::optional<std::uint32_t> knownKey(const std::vector<std::uint32_t>& hashWord
 // overruns. Damage that makes reading unsafe wins over what only writing
 // needs.
 std::optional<MapError> checkEntries(std::span<const std::uint8_t> archive, const Table& hashes,
-                                     const Table& blocks) {
+                                     const Table& blocks, std::span<const std::string> names) {
   const std::vector<std::uint32_t> hashWords =
       decryptedTable(archive.subspan(hashes.offset, hashes.entries * kEntryBytes), kHashTableKey);
   const std::vector<std::uint32_t> blockWords =
@@ -171,13 +178,16 @@ std::optional<MapError> checkEntries(std::span<const std::uint8_t> archive, cons
   }
   // StormLib lists (and reads) every block that exists, named by the hash
   // table or not.
+  const auto named = namedBlocks(hashWords, names);
   for (std::uint32_t index = 0; index < blocks.entries; ++index) {
     const Block block{blockWords[index * 4], blockWords[index * 4 + 1], blockWords[index * 4 + 2],
                       blockWords[index * 4 + 3]};
     const bool inside =
         block.offset <= archive.size() && block.stored <= archive.size() - block.offset;
-    if ((block.flags & kBlockExists) && inside &&
-        overrunsSectorTable(archive, block, knownKey(hashWords, index, block)))
+    const auto name = named.find(index);
+    const std::optional<std::uint32_t> key =
+        name == named.end() ? std::nullopt : std::optional(fileKey(name->second, block));
+    if ((block.flags & kBlockExists) && inside && overrunsSectorTable(archive, block, key))
       return problem(MapErrorCode::ArchiveDamaged, "a sector offset table of a broken size");
   }
   return writeProblem;
@@ -185,7 +195,8 @@ std::optional<MapError> checkEntries(std::span<const std::uint8_t> archive, cons
 
 }  // namespace
 
-std::optional<MapError> checkArchiveTables(std::span<const std::uint8_t> wholeFile) {
+std::optional<MapError> checkArchiveTables(std::span<const std::uint8_t> wholeFile,
+                                           std::span<const std::string> names) {
   const std::optional<std::size_t> headerAt = archiveHeaderAt(wholeFile);
   if (!headerAt) return problem(MapErrorCode::ArchiveDamaged, "no archive header");
   const std::span<const std::uint8_t> archive = wholeFile.subspan(*headerAt);
@@ -202,7 +213,7 @@ std::optional<MapError> checkArchiveTables(std::span<const std::uint8_t> wholeFi
     return problem(MapErrorCode::ArchiveDamaged, "a table larger than the archive");
   if (!insideFile(hashes, archive.size()) || !insideFile(blocks, archive.size()))
     return problem(MapErrorCode::CannotRewrite, "a table outside the file");
-  std::optional<MapError> entries = checkEntries(archive, hashes, blocks);
+  std::optional<MapError> entries = checkEntries(archive, hashes, blocks, names);
   if (entries && entries->code == MapErrorCode::ArchiveDamaged) return entries;
   if (hashes.entries == 0 || (hashes.entries & (hashes.entries - 1)) != 0)
     return problem(MapErrorCode::CannotRewrite, "a hash table size not a power of two");

@@ -6,13 +6,14 @@
 // buffer when a compressed file's first sector offset is not a multiple of 4;
 // and divides by zero for a sector size shift that overflows 32 bits.
 // Reads format version 1 tables and the first word of each file; of the
-// encrypted files, whose key comes from their name, only the listfile's and
-// the attributes' (which StormLib reads at open).
+// encrypted files, whose key comes from their name, the listfile's and the
+// attributes' (which StormLib reads at open) and those of `names`.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "map/map_error.h"
 
@@ -30,6 +31,7 @@ namespace kelvaro::map {
 //   a block without its exists flag or a block whose data lies outside the
 //   file (reading is safe, adding a file is not);
 // - nothing otherwise.
-std::optional<MapError> checkArchiveTables(std::span<const std::uint8_t> wholeFile);
+std::optional<MapError> checkArchiveTables(std::span<const std::uint8_t> wholeFile,
+                                           std::span<const std::string> names = {});
 
 }  // namespace kelvaro::map
