@@ -131,7 +131,7 @@ TEST(ArchiveCheck, RefusesTablesStormLibWouldTrust) {
 
 // StormLib reads the listfile and the attributes at open, with the keys of
 // their names.
-TEST(ArchiveCheck, LooksAtTheSectorTablesOfEncryptedInternalFiles) {
+TEST(ArchiveCheck, LooksAtTheSectorTablesOfEncryptedFilesItKnowsTheNamesOf) {
   const Bytes map = testing::buildArchiveMap(testing::standardMapFiles(),
                                              {.encrypted = true, .keyAdjusted = true});
   EXPECT_EQ(codeOf(map), std::nullopt);
@@ -140,6 +140,13 @@ TEST(ArchiveCheck, LooksAtTheSectorTablesOfEncryptedInternalFiles) {
         << name;
     EXPECT_EQ(codeOf(withEncryptedFirstSectorOffset(map, name, 48)), std::nullopt) << name;
   }
+  // Other files' keys come from the names the caller knows.
+  const Bytes badImport = withEncryptedFirstSectorOffset(map, testing::kOldImport, 45);
+  EXPECT_EQ(codeOf(badImport), std::nullopt);
+  const std::vector<std::string> names = {"war3map.j", testing::kOldImport};
+  const std::optional<MapError> error = checkArchiveTables(badImport, names);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->code, MapErrorCode::ArchiveDamaged);
 }
 
 TEST(ArchiveCheck, FindsTheHeaderOnlyAtMultiplesOf512) {

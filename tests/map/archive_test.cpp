@@ -347,6 +347,20 @@ TEST_F(ArchiveTest, TablesStormLibWouldTrustAreRefusedBeforeIt) {
   }
 }
 
+// Found by fuzzing: StormLib reads a compressed file's first sector offset
+// of bytes into a table of whole words, past its end for 45. In an encrypted
+// file the key comes from the name the listfile gives.
+TEST_F(ArchiveTest, SectorTablesStormLibWouldOverrunAreRefused) {
+  const fs::path regression = fs::path(KELVARO_SOURCE_DIR) / "fuzz/map/corpus";
+  for (const char* name :
+       {"regression-first-sector-offset-47.w3x", "regression-encrypted-first-sector-offset-45.w3x",
+        "regression-encrypted-listfile-first-sector-offset.w3x"}) {
+    auto archive = Archive::open(regression / name, Archive::Access::Read);
+    ASSERT_FALSE(archive.ok()) << name;
+    EXPECT_EQ(archive.error().code, MapErrorCode::ArchiveDamaged) << name;
+  }
+}
+
 TEST_F(ArchiveTest, PutRefusesPathsTheGameCannotUse) {
   auto archive = Archive::open(makeMap(testing::standardMapFiles()), Archive::Access::Write);
   ASSERT_TRUE(archive.ok());
