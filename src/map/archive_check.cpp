@@ -1,5 +1,6 @@
 #include "map/archive_check.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <unordered_map>
@@ -95,6 +96,13 @@ struct Block {
 bool insideFile(const Table& table, std::size_t archiveBytes) {
   return table.offset <= archiveBytes &&
          std::uint64_t{table.entries} * kEntryBytes <= archiveBytes - table.offset;
+}
+
+// The entries of `table` that lie in the file.
+Table partInside(const Table& table, std::size_t archiveBytes) {
+  if (table.offset > archiveBytes) return {table.offset, 0};
+  const std::size_t fit = (archiveBytes - table.offset) / kEntryBytes;
+  return {table.offset, std::uint32_t(std::min<std::size_t>(table.entries, fit))};
 }
 
 std::optional<MapError> problem(MapErrorCode code, const char* why) {
@@ -211,10 +219,12 @@ std::optional<MapError> checkArchiveTables(std::span<const std::uint8_t> wholeFi
   const std::size_t capacity = archive.size() / kEntryBytes;
   if (hashes.entries > capacity || blocks.entries > capacity)
     return problem(MapErrorCode::ArchiveDamaged, "a table larger than the archive");
+  // StormLib reads the part of a table that the file holds.
+  std::optional<MapError> entries = checkEntries(archive, partInside(hashes, archive.size()),
+                                                 partInside(blocks, archive.size()), names);
+  if (entries && entries->code == MapErrorCode::ArchiveDamaged) return entries;
   if (!insideFile(hashes, archive.size()) || !insideFile(blocks, archive.size()))
     return problem(MapErrorCode::CannotRewrite, "a table outside the file");
-  std::optional<MapError> entries = checkEntries(archive, hashes, blocks, names);
-  if (entries && entries->code == MapErrorCode::ArchiveDamaged) return entries;
   if (hashes.entries == 0 || (hashes.entries & (hashes.entries - 1)) != 0)
     return problem(MapErrorCode::CannotRewrite, "a hash table size not a power of two");
   return entries;
