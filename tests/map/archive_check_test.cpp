@@ -121,6 +121,8 @@ TEST(ArchiveCheck, RefusesTablesStormLibWouldTrust) {
       {"first sector offset 47 of a block no hash entry names",
        testing::withHashWord(withFirstSectorOffset(map, old, 47), oldEntry, 3, 0xFFFFFFFE),
        Code::ArchiveDamaged},
+      {"first sector offset 45 and a hash table reaching past the end",
+       testing::withHeaderWord(withFirstSectorOffset(map, old, 45), 24, 272), Code::ArchiveDamaged},
       {"first sector offset 48", withFirstSectorOffset(map, old, 48), std::nullopt},
       // What a file holds is the reader's business.
       {"file size huge", testing::withBlockWord(map, old, 2, 0xFFFFFFF0), std::nullopt},
