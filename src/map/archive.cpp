@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <unordered_set>
 
+#include "map/archive_check.h"
 #include "map/game_paths.h"
 
 namespace kelvaro::map {
@@ -135,10 +137,14 @@ bool Archive::State::isNamed(std::string_view path) const {
 Result<Archive, MapError> Archive::open(const std::filesystem::path& file, Access access) {
   std::ifstream stream(file, std::ios::binary);
   if (!stream) return fail(MapError{MapErrorCode::NotFound, {}});
-  std::uint8_t first[4] = {};
-  stream.read(reinterpret_cast<char*>(first), sizeof first);
-  if (!hasMapHeader(first)) return fail(MapError{MapErrorCode::NotAMap, {}});
+  const Bytes bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+  if (!hasMapHeader(bytes)) return fail(MapError{MapErrorCode::NotAMap, {}});
   stream.close();
+  // Tables that StormLib would trust to exhaust memory or to abort on.
+  if (std::optional<MapError> unsafe = checkArchiveTables(bytes)) {
+    if (unsafe->code == MapErrorCode::ArchiveDamaged || access == Access::Write)
+      return fail(*unsafe);
+  }
 
   auto state = std::make_unique<State>();
   const DWORD flags = access == Access::Read ? MPQ_OPEN_READ_ONLY : 0;
@@ -153,6 +159,10 @@ Result<Archive, MapError> Archive::open(const std::filesystem::path& file, Acces
       return fail(MapError{MapErrorCode::CannotRewrite, "malformed tables"});
   }
   state->learnNames();
+  // Encrypted files' sector tables, with the keys of the names now known.
+  if (std::optional<MapError> unsafe = checkArchiveTables(bytes, state->names)) {
+    if (unsafe->code == MapErrorCode::ArchiveDamaged) return fail(*unsafe);
+  }
   return Archive(std::move(state));
 }
 

@@ -113,7 +113,9 @@ TEST_F(ArchiveTest, ReadsTheStandardMapStoredEveryWay) {
 }
 
 TEST_F(ArchiveTest, FindsFilesWhateverTheCaseAndSlashes) {
-  auto archive = Archive::open(makeMap(testing::standardMapFiles()), Archive::Access::Read);
+  const fs::path path = folder_ / "standard.w3x";
+  testing::makeStandardMap(path);
+  auto archive = Archive::open(path, Archive::Access::Read);
   ASSERT_TRUE(archive.ok());
   EXPECT_TRUE(archive->has("WAR3MAP.J"));
   EXPECT_TRUE(archive->has("War3mapImported\\OLD.blp"));
@@ -318,6 +320,44 @@ TEST_F(ArchiveTest, TruncatedMapsGiveAnErrorOrTheirFilesWhole) {
         }
       }
     }
+  }
+}
+
+// Found by fuzzing: a block count of 0 under a hash table that names files
+// made StormLib abort the process when a file was added; a block count of
+// 2^28 - 1 made it ask for 17 GB.
+TEST_F(ArchiveTest, TablesStormLibWouldTrustAreRefusedBeforeIt) {
+  const std::vector<MapFile> files = testing::standardMapFiles();
+  const testing::Bytes map = testing::buildArchiveMap(files);
+  const fs::path noBlocks = folder_ / "no-blocks.w3x";
+  testing::writeFileBytes(noBlocks, testing::withHeaderWord(map, 28, 0));
+  const fs::path hugeBlocks = folder_ / "huge-blocks.w3x";
+  testing::writeFileBytes(hugeBlocks, testing::withHeaderWord(map, 28, 0x0FFFFFFF));
+
+  auto write = Archive::open(noBlocks, Archive::Access::Write);
+  ASSERT_FALSE(write.ok());
+  EXPECT_EQ(write.error().code, MapErrorCode::CannotRewrite);
+  auto read = Archive::open(noBlocks, Archive::Access::Read);
+  ASSERT_TRUE(read.ok()) << read.error().detail;
+  EXPECT_TRUE(read->names().empty());
+  for (auto access : {Archive::Access::Read, Archive::Access::Write}) {
+    auto archive = Archive::open(hugeBlocks, access);
+    ASSERT_FALSE(archive.ok());
+    EXPECT_EQ(archive.error().code, MapErrorCode::ArchiveDamaged);
+  }
+}
+
+// Found by fuzzing: StormLib reads a compressed file's first sector offset
+// of bytes into a table of whole words, past its end for 45. In an encrypted
+// file the key comes from the name the listfile gives.
+TEST_F(ArchiveTest, SectorTablesStormLibWouldOverrunAreRefused) {
+  const fs::path regression = fs::path(KELVARO_SOURCE_DIR) / "fuzz/map/corpus";
+  for (const char* name :
+       {"regression-first-sector-offset-47.w3x", "regression-encrypted-first-sector-offset-45.w3x",
+        "regression-encrypted-listfile-first-sector-offset.w3x"}) {
+    auto archive = Archive::open(regression / name, Archive::Access::Read);
+    ASSERT_FALSE(archive.ok()) << name;
+    EXPECT_EQ(archive.error().code, MapErrorCode::ArchiveDamaged) << name;
   }
 }
 

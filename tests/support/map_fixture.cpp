@@ -206,6 +206,48 @@ void makeFolderMap(const std::filesystem::path& folder, const std::vector<MapFil
   }
 }
 
+std::uint32_t headerWord(const Bytes& map, std::size_t field) {
+  const std::size_t at = kMapHeaderSize + field;
+  return std::uint32_t{map.at(at)} | std::uint32_t{map.at(at + 1)} << 8 |
+         std::uint32_t{map.at(at + 2)} << 16 | std::uint32_t{map.at(at + 3)} << 24;
+}
+
+Bytes withHeaderWord(Bytes map, std::size_t field, std::uint32_t value) {
+  for (std::size_t i = 0; i < 4; ++i)
+    map.at(kMapHeaderSize + field + i) = std::uint8_t(value >> (8 * i));
+  return map;
+}
+
+namespace {
+
+// Word `word` of entry `entry` of the table whose offset and entry count the
+// header holds at `offsetField` and `countField`.
+Bytes withTableWord(Bytes map, std::size_t offsetField, std::size_t countField,
+                    std::string_view keyName, std::size_t entry, std::size_t word,
+                    std::uint32_t value) {
+  const std::size_t at = kMapHeaderSize + headerWord(map, offsetField);
+  const std::size_t length = std::size_t(headerWord(map, countField)) * 16;
+  if (at + length > map.size() || (entry * 16 + word * 4 + 4) > length)
+    throw std::logic_error("no such table entry");
+  const std::span<std::uint8_t> table(map.data() + at, length);
+  const std::uint32_t key = mpqHash(keyName, MpqHash::FileKey);
+  mpqDecrypt(table, key);
+  for (std::size_t i = 0; i < 4; ++i)
+    table[entry * 16 + word * 4 + i] = std::uint8_t(value >> (8 * i));
+  mpqEncrypt(table, key);
+  return map;
+}
+
+}  // namespace
+
+Bytes withBlockWord(Bytes map, std::size_t block, std::size_t word, std::uint32_t value) {
+  return withTableWord(std::move(map), 20, 28, "(block table)", block, word, value);
+}
+
+Bytes withHashWord(Bytes map, std::size_t entry, std::size_t word, std::uint32_t value) {
+  return withTableWord(std::move(map), 16, 24, "(hash table)", entry, word, value);
+}
+
 Bytes noiseBytes(std::size_t size, std::uint32_t seed) {
   Bytes out(size);
   for (std::uint8_t& byte : out) {
@@ -238,6 +280,10 @@ std::vector<MapFile> standardMapFiles() {
   old.insert(old.end(), noise.begin(), noise.end());
   return {
       {"war3map.w3i", info}, {"war3map.j", script}, {"war3map.imp", importList}, {kOldImport, old}};
+}
+
+void makeStandardMap(const std::filesystem::path& path) {
+  makeArchiveMap(path, standardMapFiles());
 }
 
 Bytes readFileBytes(const std::filesystem::path& path) {

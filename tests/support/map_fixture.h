@@ -50,6 +50,16 @@ void makeFolderMap(const std::filesystem::path& folder, const std::vector<MapFil
 // large enough for several sectors, part compressible, part not.
 inline constexpr const char* kOldImport = "war3mapImported\\old.blp";
 std::vector<MapFile> standardMapFiles();
+// The standard map as an archive map at `path`, with the default options.
+void makeStandardMap(const std::filesystem::path& path);
+
+// Copies of a map (archive at 512) with one 32-bit word changed: of the
+// archive header at byte `field`, or word `word` of a block or hash table
+// entry (decrypted, changed, encrypted again).
+Bytes withHeaderWord(Bytes map, std::size_t field, std::uint32_t value);
+Bytes withBlockWord(Bytes map, std::size_t block, std::size_t word, std::uint32_t value);
+Bytes withHashWord(Bytes map, std::size_t entry, std::size_t word, std::uint32_t value);
+std::uint32_t headerWord(const Bytes& map, std::size_t field);
 
 // Bytes that neither compress nor repeat, from a seed.
 Bytes noiseBytes(std::size_t size, std::uint32_t seed);
