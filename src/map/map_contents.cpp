@@ -61,6 +61,8 @@ class FolderContents final : public MapContents {
       if (it->is_regular_file(error))
         names_.push_back(nameInFolderMap(it->path().lexically_relative(folder_)));
     }
+    // In one order, whatever order the file system lists them in.
+    std::sort(names_.begin(), names_.end());
   }
   MapKind kind() const override { return MapKind::Folder; }
   const std::vector<std::string>& names() const override { return names_; }
