@@ -60,16 +60,16 @@ Result<bitmap::Pixels, QString> readInputPicture(const QString& input, bool alph
   return std::move(picture).value();
 }
 
-Result<std::vector<std::uint8_t>, blp::BlpError> encodeTaking(bitmap::Pixels&& picture,
-                                                              int quality, bool alpha) {
+Result<std::vector<std::uint8_t>, blp::BlpError> encodeTaking(bitmap::Pixels&& picture, int quality,
+                                                              bool alpha) {
   return alpha ? blp::encodeBlpWithAlpha(std::move(picture), quality)
                : blp::encodeBlp(std::move(picture), quality);
 }
 
 // The file at `quality`, or within `maxBytes` at the highest quality up to
 // it. A single encode takes the picture over; a search encodes copies.
-Result<std::vector<std::uint8_t>, QString> encode(bitmap::Pixels&& picture, bool alpha,
-                                                  int quality, std::optional<int> maxBytes,
+Result<std::vector<std::uint8_t>, QString> encode(bitmap::Pixels&& picture, bool alpha, int quality,
+                                                  std::optional<int> maxBytes,
                                                   const QString& input) {
   if (!maxBytes) {
     auto blp = encodeTaking(std::move(picture), quality, alpha);
@@ -233,11 +233,6 @@ void removeUnfinishedWrite(qint64, const WorkItem* inProgress) {
 }
 
 // The options a map has no use for, and why.
-struct NotWithMap {
-  const char* option;
-  const char* shown;
-  const char* why;
-};
 constexpr NotWithMap kNotWithMap[] = {
     {"output", "-o", "give -o DIR or --into-map MAP, not both"},
     {"recursive", "-r", "pictures of a tree would share their names in the map"},
@@ -250,13 +245,7 @@ std::optional<QString> intoMapProblem(const QCommandLineParser& parser) {
     if (parser.isSet("map-folder")) return QStringLiteral("--map-folder needs --into-map MAP");
     return std::nullopt;
   }
-  if (parser.value("into-map").isEmpty()) return QStringLiteral("--into-map needs a map");
-  for (const NotWithMap& row : kNotWithMap) {
-    if (parser.isSet(QLatin1String(row.option)))
-      return QStringLiteral("%1 does not apply with --into-map: %2")
-          .arg(QLatin1String(row.shown), QLatin1String(row.why));
-  }
-  return std::nullopt;
+  return intoMapOptionProblem(parser, kNotWithMap);
 }
 
 // Rule: the folder inside the map is war3mapImported\, the editor's own, or

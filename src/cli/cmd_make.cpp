@@ -119,11 +119,6 @@ QString nameTooLong(const QString& what, const QString& name) {
 }
 
 // The options a map has no use for, and why.
-struct NotWithMap {
-  const char* option;
-  const char* shown;
-  const char* why;
-};
 constexpr NotWithMap kNotWithMap[] = {
     {"layout", "--layout", "each kind goes where the game looks for it"},
     {"recursive", "-r", "pictures of a tree would share their names in the map"},
@@ -139,13 +134,7 @@ std::optional<QString> destinationProblem(const QCommandLineParser& parser) {
     return std::nullopt;
   }
   if (toFolder) return QStringLiteral("give -o DIR or --into-map MAP, not both");
-  if (parser.value("into-map").isEmpty()) return QStringLiteral("--into-map needs a map");
-  for (const NotWithMap& row : kNotWithMap) {
-    if (parser.isSet(QLatin1String(row.option)))
-      return QStringLiteral("%1 does not apply with --into-map: %2")
-          .arg(QLatin1String(row.shown), QLatin1String(row.why));
-  }
-  return std::nullopt;
+  return intoMapOptionProblem(parser, kNotWithMap);
 }
 
 // Reads and checks every option; on failure the exit code is set.

@@ -57,4 +57,15 @@ std::optional<QString> sharedMapPath(std::span<const std::string> paths,
   return std::nullopt;
 }
 
+std::optional<QString> intoMapOptionProblem(const QCommandLineParser& parser,
+                                            std::span<const NotWithMap> refused) {
+  if (parser.value("into-map").isEmpty()) return QStringLiteral("--into-map needs a map");
+  for (const NotWithMap& row : refused) {
+    if (parser.isSet(QLatin1String(row.option)))
+      return QStringLiteral("%1 does not apply with --into-map: %2")
+          .arg(QLatin1String(row.shown), QLatin1String(row.why));
+  }
+  return std::nullopt;
+}
+
 }  // namespace kelvaro::cli

@@ -4,6 +4,7 @@
 // what was written reported as make and convert report their files.
 #pragma once
 
+#include <QCommandLineParser>
 #include <QString>
 #include <optional>
 #include <span>
@@ -13,6 +14,16 @@
 #include "output/map_sink.h"
 
 namespace kelvaro::cli {
+
+// An option a map has no use for, and why.
+struct NotWithMap {
+  const char* option;
+  const char* shown;
+  const char* why;
+};
+// Rule: --into-map names a map, and none of `refused` is given with it.
+std::optional<QString> intoMapOptionProblem(const QCommandLineParser& parser,
+                                            std::span<const NotWithMap> refused);
 
 // Prints "error while <step> '<map>': <the map library's words>"; returns 1.
 int mapFailure(const QString& step, const QString& map, const map::MapError& error);
