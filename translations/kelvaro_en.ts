@@ -600,6 +600,10 @@ Import a background and an overlay (Mode A) or one picture (Mode B) first.</tran
         <translation>a name in the map would land outside the target folder; refused</translation>
     </message>
     <message>
+        <source>已停止，地图未被改动</source>
+        <translation>stopped; the map was not changed</translation>
+    </message>
+    <message>
         <source>游戏无法使用这个地图内路径</source>
         <translation>the game cannot use this path inside a map</translation>
     </message>

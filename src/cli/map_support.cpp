@@ -7,6 +7,7 @@
 #include "map/game_paths.h"
 #include "map/map_contents.h"
 #include "system/error_texts.h"
+#include "system/interrupts.h"
 
 namespace kelvaro::cli {
 
@@ -22,7 +23,9 @@ bool checkMapTarget(const QString& map, int* exitCode) {
 }
 
 int writeFilesIntoMap(const QString& map, std::span<const output::MapFile> files) {
-  const auto written = output::writeIntoMap(map, files);
+  const auto written = output::writeIntoMap(map, files, runtime::interrupts::stopRequested);
+  // Stopped by a signal: the caller says so, with the signal's exit status.
+  if (!written && written.error().code == map::MapErrorCode::Stopped) return 1;
   if (!written) return mapFailure(QStringLiteral("writing into the map"), map, written.error());
   for (const std::string& path : written->written) std::printf("%s\n", path.c_str());
   std::fflush(stdout);

@@ -34,6 +34,8 @@ const char* toString(MapErrorCode code) {
       return "file exists";
     case MapErrorCode::BadPath:
       return "path unusable in a map";
+    case MapErrorCode::Stopped:
+      return "stopped";
   }
   return "unknown map error";
 }

@@ -22,6 +22,7 @@ enum class MapErrorCode {
   UnsafeName,         // a name inside would land outside the target (detail: the name)
   AlreadyExists,      // an extracted file is there already (detail: its path)
   BadPath,            // a path to put into the map that the game cannot use (detail: it)
+  Stopped,            // the user stopped the write before the map was replaced
 };
 
 struct MapError {

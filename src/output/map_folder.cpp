@@ -85,9 +85,11 @@ bool readsBack(const QString& file, std::span<const std::uint8_t> bytes) {
 }
 
 Result<MapWrite, MapError> writeAll(const QString& folder, std::span<const MapFile> files,
-                                    map::ImportList list, std::vector<Replaced>& replaced) {
+                                    map::ImportList list, std::vector<Replaced>& replaced,
+                                    const MapStopCheck& stopRequested) {
   MapWrite write{map::MapKind::Folder, {}};
   for (const MapFile& file : files) {
+    if (stopRequested && stopRequested()) return fail(MapError{MapErrorCode::Stopped, {}});
     const QString target = fileFor(folder, file.path);
     if (auto done = replaceFile(target, file.bytes, replaced); !done) return fail(done.error());
     map::addImport(list, file.path);
@@ -107,15 +109,15 @@ Result<MapWrite, MapError> writeAll(const QString& folder, std::span<const MapFi
 
 }  // namespace
 
-Result<MapWrite, MapError> writeIntoFolderMap(const QString& folder,
-                                              std::span<const MapFile> files) {
+Result<MapWrite, MapError> writeIntoFolderMap(const QString& folder, std::span<const MapFile> files,
+                                              const MapStopCheck& stopRequested) {
   const QFileInfo info(folder);
   if (!(info.permissions() & QFileDevice::WriteOwner) || !info.isWritable())
     return fail(MapError{MapErrorCode::ReadOnly, runtime::shownName(folder).toStdString()});
   auto list = importListIn(folder);
   if (!list) return fail(list.error());
   std::vector<Replaced> replaced;
-  auto write = writeAll(folder, files, std::move(*list), replaced);
+  auto write = writeAll(folder, files, std::move(*list), replaced, stopRequested);
   if (!write) putBack(replaced);
   return write;
 }

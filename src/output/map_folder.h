@@ -11,7 +11,9 @@
 namespace kelvaro::output {
 
 // `files` are checked already: usable paths, '\' between folders, each once.
+// A stop asked for before a file puts back what the earlier ones replaced.
 Result<MapWrite, map::MapError> writeIntoFolderMap(const QString& folder,
-                                                   std::span<const MapFile> files);
+                                                   std::span<const MapFile> files,
+                                                   const MapStopCheck& stopRequested);
 
 }  // namespace kelvaro::output

@@ -146,8 +146,12 @@ Result<runtime::Done, MapError> readBack(const QString& copy, const QString& ori
   return runtime::Done{};
 }
 
-Result<MapWrite, MapError> writeIntoArchive(const QString& mapPath,
-                                            std::span<const MapFile> files) {
+bool asked(const MapStopCheck& stopRequested) {
+  return stopRequested && stopRequested();
+}
+
+Result<MapWrite, MapError> writeIntoArchive(const QString& mapPath, std::span<const MapFile> files,
+                                            const MapStopCheck& stopRequested) {
   if (!map::archivesSupported()) return refuse(MapErrorCode::NoArchiveSupport, mapPath);
   if (isReadOnly(mapPath) || isReadOnly(QFileInfo(mapPath).absolutePath()))
     return refuse(MapErrorCode::ReadOnly, {});
@@ -163,10 +167,13 @@ Result<MapWrite, MapError> writeIntoArchive(const QString& mapPath,
                        : fromFileError(copy.error(), mapPath));
   }
   auto outcome = [&]() -> Result<MapWrite, MapError> {
+    if (asked(stopRequested)) return refuse(MapErrorCode::Stopped, {});
     auto others = putFiles(*copy, files);
     if (!others) return fail(others.error());
+    if (asked(stopRequested)) return refuse(MapErrorCode::Stopped, {});
     if (auto checked = readBack(*copy, mapPath, files, *others); !checked)
       return fail(checked.error());
+    if (asked(stopRequested)) return refuse(MapErrorCode::Stopped, {});
     QFile::setPermissions(*copy, QFile::permissions(mapPath));
     if (!lock->stillGuards(mapPath)) return refuse(MapErrorCode::Locked, {});
     lock->yieldForReplace();
@@ -182,15 +189,16 @@ Result<MapWrite, MapError> writeIntoArchive(const QString& mapPath,
 
 }  // namespace
 
-Result<MapWrite, MapError> writeIntoMap(const QString& mapPath, std::span<const MapFile> files) {
+Result<MapWrite, MapError> writeIntoMap(const QString& mapPath, std::span<const MapFile> files,
+                                        const MapStopCheck& stopRequested) {
   auto checked = checkedFiles(files);
   if (!checked) return fail(checked.error());
   auto kind = map::mapKindAt(runtime::toPath(mapPath));
   if (!kind) return fail(kind.error());
   // A link to the map stays a link: the map it leads to is the one replaced.
   const QString target = QFileInfo(mapPath).canonicalFilePath();
-  if (*kind == map::MapKind::Folder) return writeIntoFolderMap(target, *checked);
-  return writeIntoArchive(target, *checked);
+  if (*kind == map::MapKind::Folder) return writeIntoFolderMap(target, *checked, stopRequested);
+  return writeIntoArchive(target, *checked, stopRequested);
 }
 
 }  // namespace kelvaro::output

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -39,7 +40,11 @@ struct MapWrite {
 // nothing: NotFound, NotAMap, ArchiveDamaged, CannotRewrite (a protected
 // archive), ImportListDamaged, ReadOnly (the map or its folder is
 // read-only), Locked (another program holds the map), BadPath.
-Result<MapWrite, map::MapError> writeIntoMap(const QString& mapPath,
-                                             std::span<const MapFile> files);
+// `stopRequested` is asked between the steps, the last time just before the
+// new map takes the old one's place: true there ends the write with Stopped,
+// the map as it was.
+using MapStopCheck = std::function<bool()>;
+Result<MapWrite, map::MapError> writeIntoMap(const QString& mapPath, std::span<const MapFile> files,
+                                             const MapStopCheck& stopRequested = {});
 
 }  // namespace kelvaro::output

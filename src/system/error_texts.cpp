@@ -173,9 +173,10 @@ constexpr Row<map::MapErrorCode> kMapWords[] = {
      QT_TRANSLATE_NOOP("Messages", "地图中的文件名会写到目标文件夹之外，已拒绝")},
     {map::MapErrorCode::AlreadyExists, QT_TRANSLATE_NOOP("Messages", "同名文件已存在，未覆盖")},
     {map::MapErrorCode::BadPath, QT_TRANSLATE_NOOP("Messages", "游戏无法使用这个地图内路径")},
+  {map::MapErrorCode::Stopped,           QT_TRANSLATE_NOOP("Messages", "已停止，地图未被改动")},
 };
 
-static_assert(coversInOrder(kMapWords, map::MapErrorCode::NotFound, map::MapErrorCode::BadPath));
+static_assert(coversInOrder(kMapWords, map::MapErrorCode::NotFound, map::MapErrorCode::Stopped));
 static_assert(coversInOrder(kBlpWords, blp::BlpError::NotBmp, blp::BlpError::BadArgument));
 static_assert(coversInOrder(kBitmapWords, bitmap::BitmapError::TooShortForHeader,
                             bitmap::BitmapError::PartnerShorterThanFirst));

@@ -166,6 +166,22 @@ TEST_F(MapSinkTest, ALinkToTheMapStaysALinkAndTheMapItLeadsToIsWritten) {
   expectWritten(mapPath, icons(1));
 }
 
+// Stopped at each step in turn (Ctrl+C in the command line): the map stays
+// as it was until the step that replaces it.
+TEST_F(MapSinkTest, AStopBeforeTheMapIsReplacedLeavesItAsItWas) {
+  for (int stopAt = 1; stopAt <= 3; ++stopAt) {
+    SCOPED_TRACE(stopAt);
+    const QString mapPath = archiveMap();
+    const Bytes before = readAll(mapPath);
+    int asks = 0;
+    auto written = writeIntoMap(mapPath, icons(4), [&] { return ++asks == stopAt; });
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error().code, map::MapErrorCode::Stopped);
+    EXPECT_EQ(readAll(mapPath), before);
+    EXPECT_TRUE(leftoversBeside(mapPath).isEmpty());
+  }
+}
+
 TEST_F(MapSinkTest, RemovesWhatAKilledRunLeftBesideTheMap) {
   const QString mapPath = archiveMap();
   writeAll(dir.filePath(QStringLiteral(".Map.w3x.a1b2c3.part")), Bytes(10, 1));
@@ -252,6 +268,19 @@ TEST_F(MapSinkTest, AFolderMapThatFailsMidwayGetsBackWhatWasReplaced) {
   EXPECT_EQ(readAll(folder + "/war3map.imp"), oldList);
   EXPECT_FALSE(QFile::exists(folder + "/ReplaceableTextures/CommandButtons/BTNHero.blp"));
   EXPECT_TRUE(leftoversBeside(folder + "/war3map.imp").isEmpty());
+}
+
+TEST_F(MapSinkTest, AFolderMapStoppedMidwayGetsBackWhatWasReplaced) {
+  const QString folder = folderMap();
+  const Bytes oldImport = readAll(folder + "/war3mapImported/old.blp");
+  auto files = icons(6);
+  std::swap(files[0], files[2]);  // the earlier import is replaced first
+  int asks = 0;
+  auto written = writeIntoMap(folder, files, [&] { return ++asks == 2; });
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.error().code, map::MapErrorCode::Stopped);
+  EXPECT_EQ(readAll(folder + "/war3mapImported/old.blp"), oldImport);
+  EXPECT_FALSE(QDir(folder + "/ReplaceableTextures").exists());
 }
 
 TEST_F(MapSinkTest, AFolderWithoutTheMapsDescriptionIsNotAMap) {
