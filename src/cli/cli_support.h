@@ -81,7 +81,8 @@ QString adjustmentWordsNote();
 QString kindWordsNote();
 // The rule every command that writes files follows.
 inline constexpr const char* kNoReplaceNote =
-    "Outputs never replace an existing file unless --force is given.";
+    "Outputs never replace an existing file unless --force is given; --into-map replaces "
+    "the files of the same paths inside the map, as the editor's import does.";
 
 // Why a word list was refused: "unknown kind 'foo' (known: btn, ...)",
 // "empty item in the kind list 'btn,,dis'", "no kind given".
