@@ -600,6 +600,10 @@ Import a background and an overlay (Mode A) or one picture (Mode B) first.</tran
         <translation>a name in the map would land outside the target folder; refused</translation>
     </message>
     <message>
+        <source>地图文件过大（最多 1 GB）</source>
+        <translation>the map file is too large (at most 1 GB)</translation>
+    </message>
+    <message>
         <source>已停止，地图未被改动</source>
         <translation>stopped; the map was not changed</translation>
     </message>

@@ -137,6 +137,9 @@ bool Archive::State::isNamed(std::string_view path) const {
 Result<Archive, MapError> Archive::open(const std::filesystem::path& file, Access access) {
   std::ifstream stream(file, std::ios::binary);
   if (!stream) return fail(MapError{MapErrorCode::NotFound, {}});
+  std::error_code sizeError;
+  if (std::filesystem::file_size(file, sizeError) > kMaxMapBytes && !sizeError)
+    return fail(MapError{MapErrorCode::MapTooLarge, {}});
   const Bytes bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
   if (!hasMapHeader(bytes)) return fail(MapError{MapErrorCode::NotAMap, {}});
   stream.close();

@@ -29,6 +29,9 @@ bool hasMapHeader(std::span<const std::uint8_t> firstBytes);
 // Files we read out of a map are never larger (a map's largest files, its
 // terrain and models, stay far below it).
 inline constexpr std::uint32_t kMaxFileBytes = 256u << 20;
+// A map file is read whole to check its tables before StormLib sees them;
+// no map the editor writes comes near this.
+inline constexpr std::uintmax_t kMaxMapBytes = std::uintmax_t{1} << 30;
 
 // Whether this build can open archives (folder maps always work).
 bool archivesSupported();

@@ -36,6 +36,8 @@ const char* toString(MapErrorCode code) {
       return "path unusable in a map";
     case MapErrorCode::Stopped:
       return "stopped";
+    case MapErrorCode::MapTooLarge:
+      return "map too large";
   }
   return "unknown map error";
 }

@@ -23,6 +23,7 @@ enum class MapErrorCode {
   AlreadyExists,      // an extracted file is there already (detail: its path)
   BadPath,            // a path to put into the map that the game cannot use (detail: it)
   Stopped,            // the user stopped the write before the map was replaced
+  MapTooLarge,        // a map file larger than kMaxMapBytes
 };
 
 struct MapError {

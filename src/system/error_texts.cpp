@@ -174,9 +174,10 @@ constexpr Row<map::MapErrorCode> kMapWords[] = {
     {map::MapErrorCode::AlreadyExists, QT_TRANSLATE_NOOP("Messages", "同名文件已存在，未覆盖")},
     {map::MapErrorCode::BadPath, QT_TRANSLATE_NOOP("Messages", "游戏无法使用这个地图内路径")},
   {map::MapErrorCode::Stopped,           QT_TRANSLATE_NOOP("Messages", "已停止，地图未被改动")},
+  {map::MapErrorCode::MapTooLarge,       QT_TRANSLATE_NOOP("Messages", "地图文件过大（最多 1 GB）")},
 };
 
-static_assert(coversInOrder(kMapWords, map::MapErrorCode::NotFound, map::MapErrorCode::Stopped));
+static_assert(coversInOrder(kMapWords, map::MapErrorCode::NotFound, map::MapErrorCode::MapTooLarge));
 static_assert(coversInOrder(kBlpWords, blp::BlpError::NotBmp, blp::BlpError::BadArgument));
 static_assert(coversInOrder(kBitmapWords, bitmap::BitmapError::TooShortForHeader,
                             bitmap::BitmapError::PartnerShorterThanFirst));

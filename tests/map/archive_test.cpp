@@ -264,6 +264,10 @@ TEST_F(ArchiveTest, RefusesWhatIsNotAMap) {
   const testing::Bytes tail = testing::noiseBytes(4096, 6);
   headerOnly.insert(headerOnly.end(), tail.begin(), tail.end());
   testing::writeFileBytes(headerThenNoise, headerOnly);
+  // Sparse: the size of a huge map without its bytes on the disk.
+  const fs::path huge = folder_ / "huge.w3x";
+  testing::writeFileBytes(huge, testing::mapHeaderBytes());
+  fs::resize_file(huge, kMaxMapBytes + 1);
   const struct {
     fs::path path;
     MapErrorCode code;
@@ -273,6 +277,7 @@ TEST_F(ArchiveTest, RefusesWhatIsNotAMap) {
       {empty, MapErrorCode::NotAMap},
       {folder_ / "absent.w3x", MapErrorCode::NotFound},
       {headerThenNoise, MapErrorCode::ArchiveDamaged},
+      {huge, MapErrorCode::MapTooLarge},
   };
   for (const auto& c : cases) {
     for (auto access : {Archive::Access::Read, Archive::Access::Write}) {
