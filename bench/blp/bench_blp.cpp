@@ -3,13 +3,13 @@
 // decoding speed. Sizes are reported as counters.
 #include <benchmark/benchmark.h>
 
-#include "blp_test_support.h"
 #include "blp/blp_layout.h"
 #include "blp/bmp_reader.h"
 #include "blp/budget.h"
 #include "blp/decoder.h"
 #include "blp/encoder.h"
 #include "blp/examine.h"
+#include "blp_test_support.h"
 
 namespace kelvaro::blp {
 namespace {
@@ -90,13 +90,13 @@ void BM_BareDecodeLevels(benchmark::State& state) {
   const std::vector<std::uint8_t> blp =
       *encodeBlp(photo(static_cast<int>(state.range(0))), kQuality);
   const std::span<const std::uint8_t> f(blp);
-  const std::size_t header = layout::readU32(f, layout::kJpegHeaderSize);
+  const std::size_t header = littleEndian32(f, layout::kJpegHeaderSize);
   std::vector<std::vector<std::uint8_t>> streams;
-  for (int k = 0; k < layout::kMaxMips && layout::readU32(f, layout::kMipSizes + 4 * k); ++k) {
-    const std::size_t at = layout::readU32(f, layout::kMipOffsets + 4 * k);
+  for (int k = 0; k < layout::kMaxMips && littleEndian32(f, layout::kMipSizes + 4 * k); ++k) {
+    const std::size_t at = littleEndian32(f, layout::kMipOffsets + 4 * k);
     std::vector<std::uint8_t> s(blp.begin() + 160, blp.begin() + 160 + header);
     s.insert(s.end(), blp.begin() + at,
-             blp.begin() + at + layout::readU32(f, layout::kMipSizes + 4 * k));
+             blp.begin() + at + littleEndian32(f, layout::kMipSizes + 4 * k));
     streams.push_back(std::move(s));
   }
   int w = 0;

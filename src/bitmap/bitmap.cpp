@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "bitmap/bmp_file.h"
+#include "common/little_endian.h"
 
 namespace kelvaro::bitmap {
 
@@ -35,9 +36,7 @@ const char* toString(BitmapError error) {
 std::int32_t readHeaderInt(std::span<const std::uint8_t> picture, std::size_t position) {
   assert(position >= 1 && position + 3 <= picture.size());
   const std::size_t at = position - 1;
-  const std::uint32_t bits = std::uint32_t{picture[at]} | (std::uint32_t{picture[at + 1]} << 8) |
-                             (std::uint32_t{picture[at + 2]} << 16) |
-                             (std::uint32_t{picture[at + 3]} << 24);
+  const std::uint32_t bits = littleEndian32(picture, at);
   return static_cast<std::int32_t>(bits);  // two's complement since C++20
 }
 

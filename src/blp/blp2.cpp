@@ -31,7 +31,7 @@ Result<BlpEncoding, BlpError> dxtEncoding(std::uint8_t alphaEncoding) {
 }
 
 Result<BlpEncoding, BlpError> encodingOf(std::span<const std::uint8_t> head) {
-  const std::uint32_t type = layout::readU32(head, kType);
+  const std::uint32_t type = littleEndian32(head, kType);
   if (type == kTypeJpeg) return BlpEncoding::Jpeg;
   if (type != kTypeDirect) return fail(BlpError::BadHeader);
   switch (head[kEncoding]) {
@@ -75,7 +75,7 @@ Result<std::uint64_t, BlpError> sharedBytes(std::span<const std::uint8_t> head,
   if (h.encoding == BlpEncoding::Palette) return kPalette + layout::kPaletteBytes;
   if (h.encoding != BlpEncoding::Jpeg) return kHeaderSize;
   if (head.size() < kJpegHeader || fileSize < kJpegHeader) return fail(BlpError::Truncated);
-  const std::uint64_t size = layout::readU32(head, kJpegHeaderSize);
+  const std::uint64_t size = littleEndian32(head, kJpegHeaderSize);
   if (size > fileSize - kJpegHeader) return fail(BlpError::Truncated);
   return kJpegHeader + size;
 }
@@ -83,8 +83,8 @@ Result<std::uint64_t, BlpError> sharedBytes(std::span<const std::uint8_t> head,
 Result<Chunk, BlpError> levelChunk(std::span<const std::uint8_t> head, std::uint64_t fileSize,
                                    int level) {
   const std::size_t offset =
-      layout::readU32(head, kMipOffsets + 4 * static_cast<std::size_t>(level));
-  const std::size_t size = layout::readU32(head, kMipSizes + 4 * static_cast<std::size_t>(level));
+      littleEndian32(head, kMipOffsets + 4 * static_cast<std::size_t>(level));
+  const std::size_t size = littleEndian32(head, kMipSizes + 4 * static_cast<std::size_t>(level));
   if (size == 0) return fail(BlpError::BadHeader);
   if (offset > fileSize || size > fileSize - offset) return fail(BlpError::Truncated);
   return Chunk{offset, size};
@@ -109,7 +109,7 @@ Mip decodePalette(std::span<const std::uint8_t> file, const Header& h, Chunk chu
 }
 
 Result<Mip, BlpError> decodeJpeg(std::span<const std::uint8_t> file, Chunk chunk, int w, int ht) {
-  const std::size_t shared = layout::readU32(file, kJpegHeaderSize);
+  const std::size_t shared = littleEndian32(file, kJpegHeaderSize);
   std::vector<std::uint8_t> stream(
       file.begin() + kJpegHeader, file.begin() + static_cast<std::ptrdiff_t>(kJpegHeader + shared));
   const auto data = file.subspan(chunk.offset, chunk.size);
@@ -146,8 +146,8 @@ Result<Header, BlpError> checkHeader(std::span<const std::uint8_t> head) {
   if (head.size() < kHeaderSize) return fail(BlpError::Truncated);
   const auto encoding = encodingOf(head);
   if (!encoding) return fail(encoding.error());
-  const std::uint32_t width = layout::readU32(head, kWidth);
-  const std::uint32_t height = layout::readU32(head, kHeight);
+  const std::uint32_t width = littleEndian32(head, kWidth);
+  const std::uint32_t height = littleEndian32(head, kHeight);
   if (!validDimensions(width, height)) return fail(BlpError::BadDimensions);
   const std::uint32_t depth = head[kAlphaDepth];
   if (*encoding == BlpEncoding::Palette && depth != 0 && depth != 1 && depth != 4 && depth != 8) {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <span>
 
+#include "common/little_endian.h"
+
 namespace kelvaro::blp::layout {
 
 inline constexpr std::size_t kMagic = 0;
@@ -56,16 +58,6 @@ inline std::uint8_t packedAlpha(const std::uint8_t* alpha, std::size_t i, std::u
   const std::size_t bit = i * bits;
   const unsigned value = (alpha[bit / 8] >> (bit % 8)) & ((1u << bits) - 1);
   return static_cast<std::uint8_t>(value * 255 / ((1u << bits) - 1));
-}
-
-inline std::uint32_t readU32(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-         static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
-         static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-}
-
-inline void writeU32(std::span<std::uint8_t> bytes, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 }  // namespace kelvaro::blp::layout

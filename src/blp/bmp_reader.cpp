@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "bitmap/bmp_file.h"
+#include "common/little_endian.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -19,11 +20,6 @@ using bitmap::kInfoHeaderSize;
 constexpr std::uint32_t kBiRgb = 0;
 constexpr std::uint32_t kBiBitfields = 3;
 
-std::uint32_t u32(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
-         static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
-
 struct BmpLayout {
   int width = 0;
   int height = 0;
@@ -36,10 +32,11 @@ struct BmpLayout {
 // Rule: 32-bit BI_BITFIELDS is accepted only with the masks of plain BGRA byte order.
 bool standardMasks(std::span<const std::uint8_t> file, std::size_t masksAt, bool hasAlphaMask) {
   if (masksAt + (hasAlphaMask ? 16 : 12) > file.size()) return false;
-  const bool rgb = u32(file, masksAt) == 0x00FF0000u && u32(file, masksAt + 4) == 0x0000FF00u &&
-                   u32(file, masksAt + 8) == 0x000000FFu;
+  const bool rgb = littleEndian32(file, masksAt) == 0x00FF0000u &&
+                   littleEndian32(file, masksAt + 4) == 0x0000FF00u &&
+                   littleEndian32(file, masksAt + 8) == 0x000000FFu;
   if (!hasAlphaMask) return rgb;
-  const std::uint32_t alpha = u32(file, masksAt + 12);
+  const std::uint32_t alpha = littleEndian32(file, masksAt + 12);
   return rgb && (alpha == 0 || alpha == 0xFF000000u);
 }
 

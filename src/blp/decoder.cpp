@@ -45,10 +45,10 @@ Result<Header, BlpError> checkHeader(std::span<const std::uint8_t> file) {
   }
   if (file.size() < layout::kHeaderSize) return fail(BlpError::Truncated);
   Header h;
-  h.content = layout::readU32(file, layout::kContent);
-  h.alphaBits = forgivenAlphaBits(layout::readU32(file, layout::kAlphaBits));
-  const std::uint32_t w = layout::readU32(file, layout::kWidth);
-  const std::uint32_t ht = layout::readU32(file, layout::kHeight);
+  h.content = littleEndian32(file, layout::kContent);
+  h.alphaBits = forgivenAlphaBits(littleEndian32(file, layout::kAlphaBits));
+  const std::uint32_t w = littleEndian32(file, layout::kWidth);
+  const std::uint32_t ht = littleEndian32(file, layout::kHeight);
   if (!validDimensions(w, ht)) return fail(BlpError::BadDimensions);
   h.width = static_cast<int>(w);
   h.height = static_cast<int>(ht);
@@ -56,7 +56,7 @@ Result<Header, BlpError> checkHeader(std::span<const std::uint8_t> file) {
       isPaletted(h) ? (h.alphaBits == 0 || h.alphaBits == 1 || h.alphaBits == 4 || h.alphaBits == 8)
                     : (h.alphaBits == 0 || h.alphaBits == 8);
   if (!alphaOk) return fail(BlpError::BadHeader);
-  const bool hasMips = layout::readU32(file, layout::kHasMipmaps) != 0;
+  const bool hasMips = littleEndian32(file, layout::kHasMipmaps) != 0;
   h.levels = hasMips ? layout::mipCount(h.width, h.height) : 1;
   return h;
 }
@@ -65,8 +65,8 @@ Result<Header, BlpError> checkHeader(std::span<const std::uint8_t> file) {
 // the header alone, so `fileSize` may be that of a file not held whole.
 Result<Chunk, BlpError> levelChunk(std::span<const std::uint8_t> header, std::uint64_t fileSize,
                                    int level) {
-  const std::size_t offset = layout::readU32(header, layout::kMipOffsets + 4 * level);
-  const std::size_t size = layout::readU32(header, layout::kMipSizes + 4 * level);
+  const std::size_t offset = littleEndian32(header, layout::kMipOffsets + 4 * level);
+  const std::size_t size = littleEndian32(header, layout::kMipSizes + 4 * level);
   if (size != 0 && (offset > fileSize || size > fileSize - offset)) {
     return fail(BlpError::Truncated);
   }
@@ -107,7 +107,7 @@ Result<std::size_t, BlpError> sharedJpegHeaderSize(std::span<const std::uint8_t>
   if (head.size() < layout::kJpegHeader || fileSize < layout::kJpegHeader) {
     return fail(BlpError::Truncated);
   }
-  const std::size_t size = layout::readU32(head, layout::kJpegHeaderSize);
+  const std::size_t size = littleEndian32(head, layout::kJpegHeaderSize);
   if (size > fileSize - layout::kJpegHeader) return fail(BlpError::Truncated);
   return size;
 }
@@ -151,9 +151,9 @@ Result<DecodedBlp, BlpError> decodeBlp2(std::span<const std::uint8_t> file, int 
   const auto header = blp2::checkHeader(file);
   if (!header) return fail(header.error());
   DecodedBlp out{
-      layout::readU32(file, blp2::kType), header->alphaDepth, header->width, header->height, {}};
+      littleEndian32(file, blp2::kType), header->alphaDepth, header->width, header->height, {}};
   for (int k = 0; k < std::min(header->levels, maxLevels); ++k) {
-    if (layout::readU32(file, blp2::kMipSizes + 4 * static_cast<std::size_t>(k)) == 0) break;
+    if (littleEndian32(file, blp2::kMipSizes + 4 * static_cast<std::size_t>(k)) == 0) break;
     auto mip = blp2::decodeLevel(file, k);
     if (!mip) return fail(mip.error());
     out.mips.push_back(std::move(*mip));
@@ -243,7 +243,7 @@ Result<BlpTexture, BlpError> describeBlpTexture(std::span<const std::uint8_t> he
   if (isBlp2(head)) {
     texture.version = 2;
     texture.encoding = blp2::checkHeader(head)->encoding;
-  } else if (layout::readU32(head, layout::kContent) == layout::kContentPaletted) {
+  } else if (littleEndian32(head, layout::kContent) == layout::kContentPaletted) {
     texture.encoding = BlpEncoding::Palette;
   }
   while (texture.levels < layout::kMaxMips && placeBlpLevel(head, fileSize, texture.levels)) {

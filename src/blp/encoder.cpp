@@ -39,19 +39,19 @@ Result<std::vector<std::uint8_t>, BlpError> assemble(
   std::vector<std::uint8_t> file(total, 0);
   const std::span<std::uint8_t> out(file);
   std::memcpy(file.data(), "BLP1", 4);
-  layout::writeU32(out, layout::kContent, layout::kContentJpeg);
-  layout::writeU32(out, layout::kAlphaBits, alphaBits);
-  layout::writeU32(out, layout::kWidth, static_cast<std::uint32_t>(width));
-  layout::writeU32(out, layout::kHeight, static_cast<std::uint32_t>(height));
-  layout::writeU32(out, layout::kExtra, layout::kExtraValue);
-  layout::writeU32(out, layout::kHasMipmaps, 1);
-  layout::writeU32(out, layout::kJpegHeaderSize, static_cast<std::uint32_t>(shared));
+  putLittleEndian32(out, layout::kContent, layout::kContentJpeg);
+  putLittleEndian32(out, layout::kAlphaBits, alphaBits);
+  putLittleEndian32(out, layout::kWidth, static_cast<std::uint32_t>(width));
+  putLittleEndian32(out, layout::kHeight, static_cast<std::uint32_t>(height));
+  putLittleEndian32(out, layout::kExtra, layout::kExtraValue);
+  putLittleEndian32(out, layout::kHasMipmaps, 1);
+  putLittleEndian32(out, layout::kJpegHeaderSize, static_cast<std::uint32_t>(shared));
   std::memcpy(file.data() + layout::kJpegHeader, streams[0].data(), shared);
   std::size_t at = layout::kJpegHeader + shared;
   for (std::size_t k = 0; k < streams.size(); ++k) {
     const std::size_t chunk = streams[k].size() - shared;
-    layout::writeU32(out, layout::kMipOffsets + 4 * k, static_cast<std::uint32_t>(at));
-    layout::writeU32(out, layout::kMipSizes + 4 * k, static_cast<std::uint32_t>(chunk));
+    putLittleEndian32(out, layout::kMipOffsets + 4 * k, static_cast<std::uint32_t>(at));
+    putLittleEndian32(out, layout::kMipSizes + 4 * k, static_cast<std::uint32_t>(chunk));
     std::memcpy(file.data() + at, streams[k].data() + shared, chunk);
     at += chunk;
   }

@@ -26,8 +26,8 @@ LevelInfo levelAt(std::span<const std::uint8_t> file, std::size_t offsets, std::
                   const BlpInfo& info, int k) {
   return LevelInfo{layout::mipSide(static_cast<int>(info.width), k),
                    layout::mipSide(static_cast<int>(info.height), k),
-                   layout::readU32(file, offsets + 4 * static_cast<std::size_t>(k)),
-                   layout::readU32(file, sizes + 4 * static_cast<std::size_t>(k))};
+                   littleEndian32(file, offsets + 4 * static_cast<std::size_t>(k)),
+                   littleEndian32(file, sizes + 4 * static_cast<std::size_t>(k))};
 }
 
 // Rule: BLP2 lists its levels until the first of size 0; each inside the file must decode.
@@ -36,7 +36,7 @@ void examineBlp2(std::span<const std::uint8_t> file, BlpInfo& info) {
     info.faults.push_back({BlpFault::ShortHeader});
     return;
   }
-  const std::uint32_t type = layout::readU32(file, blp2::kType);
+  const std::uint32_t type = littleEndian32(file, blp2::kType);
   const std::uint8_t encoding = file[blp2::kEncoding];
   if (type == 0) {
     info.content = BlpContent::Jpeg;
@@ -49,8 +49,8 @@ void examineBlp2(std::span<const std::uint8_t> file, BlpInfo& info) {
   info.alphaBits = file[blp2::kAlphaDepth];
   if (const auto header = blp2::checkHeader(file)) info.encoding = header->encoding;
   info.hasMipmaps = file[blp2::kHasMipmaps] != 0;
-  info.width = layout::readU32(file, blp2::kWidth);
-  info.height = layout::readU32(file, blp2::kHeight);
+  info.width = littleEndian32(file, blp2::kWidth);
+  info.height = littleEndian32(file, blp2::kHeight);
   if (!validDimensions(info.width, info.height)) {
     info.faults.push_back({BlpFault::BadDimensions});
     return;
@@ -81,13 +81,13 @@ bool readFixedHeader(std::span<const std::uint8_t> file, BlpInfo& info) {
     return false;
   }
   // The game reads every content value but 1 as JPEG.
-  info.content = layout::readU32(file, layout::kContent) == layout::kContentPaletted
+  info.content = littleEndian32(file, layout::kContent) == layout::kContentPaletted
                      ? BlpContent::Paletted
                      : BlpContent::Jpeg;
-  info.alphaBits = layout::readU32(file, layout::kAlphaBits);
-  info.width = layout::readU32(file, layout::kWidth);
-  info.height = layout::readU32(file, layout::kHeight);
-  info.hasMipmaps = layout::readU32(file, layout::kHasMipmaps) != 0;
+  info.alphaBits = littleEndian32(file, layout::kAlphaBits);
+  info.width = littleEndian32(file, layout::kWidth);
+  info.height = littleEndian32(file, layout::kHeight);
+  info.hasMipmaps = littleEndian32(file, layout::kHasMipmaps) != 0;
   if (!alphaBitsAllowed(info.content, info.alphaBits))
     info.faults.push_back({BlpFault::BadAlphaBits, -1, info.alphaBits});
   if (!validDimensions(info.width, info.height)) {
@@ -104,7 +104,7 @@ void checkSharedHeader(std::span<const std::uint8_t> file, BlpInfo& info) {
     info.faults.push_back({BlpFault::ShortHeader});
     return;
   }
-  const std::uint32_t size = layout::readU32(file, layout::kJpegHeaderSize);
+  const std::uint32_t size = littleEndian32(file, layout::kJpegHeaderSize);
   info.sharedHeaderSize = size;
   if (size > layout::kMaxSharedHeader)
     info.faults.push_back({BlpFault::SharedHeaderTooLong, -1, size});

@@ -267,8 +267,8 @@ std::vector<bool> levelsNeedingFull(int width, int height, int count) {
   for (int k = 1; k < count; ++k) {
     const int pw = layout::mipSide(width, k - 1), ph = layout::mipSide(height, k - 1);
     const int w = layout::mipSide(width, k), h = layout::mipSide(height, k);
-    const bool halving = isExactHalving(pw, w) && isExactHalving(ph, h) &&
-                         denominator * 4 <= kMaxDenominator;
+    const bool halving =
+        isExactHalving(pw, w) && isExactHalving(ph, h) && denominator * 4 <= kMaxDenominator;
     needs[static_cast<std::size_t>(k)] = k == 1 || !halving;
     denominator = halving ? denominator * static_cast<std::uint64_t>((pw / w) * (ph / h)) : 1;
   }
@@ -285,8 +285,8 @@ void forEachMipLevel(Pixels picture, int count, const LevelTaker& take) {
   AreaSums prev;
   for (int k = 1; k < count; ++k) {
     prev = nextLevel(picture, prev, layout::mipSide(width, k), layout::mipSide(height, k));
-    const bool neededLater = std::find(needsFull.begin() + k + 1, needsFull.end(), true) !=
-                             needsFull.end();
+    const bool neededLater =
+        std::find(needsFull.begin() + k + 1, needsFull.end(), true) != needsFull.end();
     if (!neededLater && !picture.bgra.empty()) std::vector<std::uint8_t>().swap(picture.bgra);
     Pixels level = roundSums(prev);
     if (!take(level)) return;

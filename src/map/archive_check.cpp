@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/little_endian.h"
+
 namespace kelvaro::map {
 namespace {
 
@@ -24,11 +26,6 @@ constexpr std::uint32_t kBlockCompressed = 0x100 | 0x200;  // imploded or compre
 constexpr std::uint32_t kBlockEncrypted = 0x10000;
 constexpr std::uint32_t kBlockKeyAdjusted = 0x20000;
 constexpr std::uint32_t kBlockSingleUnit = 0x1000000;
-
-std::uint32_t word(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 |
-         std::uint32_t{bytes[at + 2]} << 16 | std::uint32_t{bytes[at + 3]} << 24;
-}
 
 // Rule: the format's crypt table, 5 rows of 256 words from
 // seed = (seed * 125 + 3) mod 0x2AAAAB, two steps a word, column by column.
@@ -68,7 +65,7 @@ std::vector<std::uint32_t> decryptedTable(std::span<const std::uint8_t> bytes, s
   std::uint32_t seed = 0xEEEEEEEE;
   for (std::size_t i = 0; i < words.size(); ++i) {
     seed += cryptTable()[0x400 + (key & 0xFF)];
-    words[i] = word(bytes, 4 * i) ^ (key + seed);
+    words[i] = littleEndian32(bytes, 4 * i) ^ (key + seed);
     key = ((~key << 0x15) + 0x11111111) | (key >> 0x0B);
     seed = words[i] + seed + (seed << 5) + 3;
   }
@@ -117,7 +114,7 @@ bool overrunsSectorTable(std::span<const std::uint8_t> archive, const Block& blo
                          std::optional<std::uint32_t> key) {
   const bool sectored = (block.flags & kBlockCompressed) && !(block.flags & kBlockSingleUnit);
   if (!sectored || block.fileSize == 0 || block.stored < 4) return false;
-  std::uint32_t first = word(archive, block.offset);
+  std::uint32_t first = littleEndian32(archive, block.offset);
   if (block.flags & kBlockEncrypted) {
     if (!key) return false;
     first = decryptedTable(archive.subspan(block.offset, 4), *key - 1)[0];
@@ -213,8 +210,8 @@ std::optional<MapError> checkArchiveTables(std::span<const std::uint8_t> wholeFi
   const std::uint32_t sectorShift = std::uint32_t{archive[14]} | std::uint32_t{archive[15]} << 8;
   if (sectorShift > kMaxSectorShift)
     return problem(MapErrorCode::ArchiveDamaged, "a sector size too large");
-  const Table hashes{word(archive, 16), word(archive, 24)};
-  const Table blocks{word(archive, 20), word(archive, 28)};
+  const Table hashes{littleEndian32(archive, 16), littleEndian32(archive, 24)};
+  const Table blocks{littleEndian32(archive, 20), littleEndian32(archive, 28)};
   // A table cannot hold more entries than the bytes that could hold them.
   const std::size_t capacity = archive.size() / kEntryBytes;
   if (hashes.entries > capacity || blocks.entries > capacity)

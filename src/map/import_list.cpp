@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/little_endian.h"
 #include "map/game_paths.h"
 
 namespace kelvaro::map {
@@ -14,15 +15,6 @@ bool isCustomFlag(std::uint8_t flag) {
   return flag == 10 || flag == 13;
 }
 
-std::uint32_t readLittle32(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 |
-         std::uint32_t{bytes[at + 2]} << 16 | std::uint32_t{bytes[at + 3]} << 24;
-}
-
-void appendLittle32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(std::uint8_t(value >> shift));
-}
-
 Failure<MapError> damaged(const char* why) {
   return fail(MapError{MapErrorCode::ImportListDamaged, why});
 }
@@ -32,9 +24,9 @@ Failure<MapError> damaged(const char* why) {
 Result<ImportList, MapError> parseImportList(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < 8) return damaged("shorter than its header");
   ImportList list;
-  list.version = readLittle32(bytes, 0);
+  list.version = littleEndian32(bytes, 0);
   if (list.version != 1) return damaged("unknown version");
-  const std::uint32_t count = readLittle32(bytes, 4);
+  const std::uint32_t count = littleEndian32(bytes, 4);
   // Each entry takes at least a flag and a terminator.
   if (count > (bytes.size() - 8) / 2) return damaged("more entries than bytes");
   list.entries.reserve(count);
@@ -55,8 +47,8 @@ Result<ImportList, MapError> parseImportList(std::span<const std::uint8_t> bytes
 
 std::vector<std::uint8_t> encodeImportList(const ImportList& list) {
   std::vector<std::uint8_t> out;
-  appendLittle32(out, list.version);
-  appendLittle32(out, std::uint32_t(list.entries.size()));
+  appendLittleEndian32(out, list.version);
+  appendLittleEndian32(out, std::uint32_t(list.entries.size()));
   for (const ImportEntry& entry : list.entries) {
     out.push_back(entry.flag);
     out.insert(out.end(), entry.path.begin(), entry.path.end());

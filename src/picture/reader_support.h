@@ -8,6 +8,7 @@
 #include <span>
 
 #include "bitmap/bitmap.h"
+#include "common/little_endian.h"
 #include "picture/picture.h"
 #include "picture/texture.h"
 
@@ -25,12 +26,6 @@ extern const Reader kDdsReader;
 Result<TextureDescription, PictureError> describeBlpTexture(ByteSource& source);
 Result<bitmap::Pixels, PictureError> readBlpLevel(ByteSource& source, int level);
 
-inline std::uint32_t littleEndian16(std::span<const std::uint8_t> b, std::size_t at) {
-  return std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8;
-}
-inline std::uint32_t littleEndian32(std::span<const std::uint8_t> b, std::size_t at) {
-  return littleEndian16(b, at) | littleEndian16(b, at + 2) << 16;
-}
 inline std::uint32_t bigEndian32(std::span<const std::uint8_t> b, std::size_t at) {
   return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 |
          std::uint32_t{b[at + 2]} << 8 | std::uint32_t{b[at + 3]};

@@ -37,7 +37,7 @@ void colourBlock(Bytes& b, std::size_t at, unsigned c0, unsigned c1,
   put16(b, at + 2, c1);
   std::uint32_t bits = 0;
   for (int i = 0; i < 16; ++i) bits |= std::uint32_t(index[i]) << (2 * i);
-  layout::writeU32(b, at + 4, bits);
+  putLittleEndian32(b, at + 4, bits);
 }
 
 TEST(Dxt, BlocksFollowTheInterpolationRulesAndAreCutAtTheEdge) {
@@ -127,13 +127,13 @@ Bytes levelChunk(const Pixels& p, const Blp2Encoding& kind) {
 Bytes blp2File(const Pixels& p, const Blp2Encoding& kind, bool mips) {
   Bytes f(blp2::kPalette + layout::kPaletteBytes, 0);
   std::memcpy(f.data(), "BLP2", 4);
-  layout::writeU32(f, blp2::kType, blp2::kTypeDirect);
+  putLittleEndian32(f, blp2::kType, blp2::kTypeDirect);
   f[blp2::kEncoding] = kind.encoding;
   f[blp2::kAlphaDepth] = kind.alphaDepth;
   f[blp2::kAlphaEncoding] = kind.alphaEncoding;
   f[blp2::kHasMipmaps] = mips ? 1 : 0;
-  layout::writeU32(f, blp2::kWidth, std::uint32_t(p.width));
-  layout::writeU32(f, blp2::kHeight, std::uint32_t(p.height));
+  putLittleEndian32(f, blp2::kWidth, std::uint32_t(p.width));
+  putLittleEndian32(f, blp2::kHeight, std::uint32_t(p.height));
   for (int i = 0; i < 256; ++i) {
     f[blp2::kPalette + 4 * i] = std::uint8_t(i);
     f[blp2::kPalette + 4 * i + 1] = std::uint8_t(255 - i);
@@ -144,8 +144,8 @@ Bytes blp2File(const Pixels& p, const Blp2Encoding& kind, bool mips) {
     const Pixels level =
         testing::crop(p, 0, 0, layout::mipSide(p.width, k), layout::mipSide(p.height, k));
     const Bytes chunk = levelChunk(level, kind);
-    layout::writeU32(f, blp2::kMipOffsets + 4 * k, std::uint32_t(f.size()));
-    layout::writeU32(f, blp2::kMipSizes + 4 * k, std::uint32_t(chunk.size()));
+    putLittleEndian32(f, blp2::kMipOffsets + 4 * k, std::uint32_t(f.size()));
+    putLittleEndian32(f, blp2::kMipSizes + 4 * k, std::uint32_t(chunk.size()));
     f.insert(f.end(), chunk.begin(), chunk.end());
   }
   return f;
@@ -253,7 +253,7 @@ TEST(Blp2, RefusesWhatItCannotReadWithItsReason) {
     if (c.at == SIZE_MAX) {
       f.resize(c.value);
     } else if (c.at == blp2::kType || c.at == blp2::kWidth || c.at == blp2::kMipSizes) {
-      layout::writeU32(f, c.at, c.value);
+      putLittleEndian32(f, c.at, c.value);
     } else {
       f[c.at] = std::uint8_t(c.value);
     }
@@ -271,7 +271,7 @@ TEST(Blp2, PaletteLevelWithoutAlphaBitsTakesThePalettesAlpha) {
   Pixels p{4, 1, {0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0}};
   Bytes f = blp2File(p, {blp2::kEncodingPalette, 1, 0}, false);
   f.pop_back();  // the one byte of packed alpha
-  layout::writeU32(f, blp2::kMipSizes, 4);
+  putLittleEndian32(f, blp2::kMipSizes, 4);
   for (int i = 0; i < 4; ++i) f[blp2::kPalette + 4 * i + 3] = std::uint8_t(60 * i);
   const auto level = decodeBlpLevel(f, 0);
   ASSERT_TRUE(level) << toString(level.error());
@@ -284,7 +284,7 @@ TEST(Blp1, AGarbledAlphaBitsFieldIsReadByItsLowByte) {
   const Pixels photo = testing::syntheticPhoto(425, 256, 9);
   const Bytes clean = encodeBlp(photo, 80).value();
   Bytes garbled = clean;
-  layout::writeU32(garbled, layout::kAlphaBits, 0xEEFF0000u);
+  putLittleEndian32(garbled, layout::kAlphaBits, 0xEEFF0000u);
   const auto a = decodeBlp(clean);
   const auto b = decodeBlp(garbled);
   ASSERT_TRUE(b) << toString(b.error());

@@ -12,7 +12,7 @@ namespace kelvaro::blp {
 namespace {
 
 void put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
-  layout::writeU32(b, at, v);
+  putLittleEndian32(b, at, v);
 }
 
 // A paletted BLP1 of w x h with a two-level chain when both sides allow it. Palette entry i
@@ -84,7 +84,7 @@ TEST(DecodeBlp, StopsAtTheFirstAbsentLevel) {
 TEST(DecodeBlp, RejectsMalformedFilesWithTheirReason) {
   const std::vector<std::uint8_t> jpeg = *encodeBlp(testing::syntheticPhoto(8, 8, 4), 85);
   const std::vector<std::uint8_t> pal = palettedFile(4, 4, 8, true);
-  const std::size_t jpegHeader = layout::readU32(jpeg, layout::kJpegHeaderSize);
+  const std::size_t jpegHeader = littleEndian32(jpeg, layout::kJpegHeaderSize);
   struct Case {
     const char* name;
     const std::vector<std::uint8_t>* base;

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "blp_test_support.h"
 #include "blp/blp_layout.h"
 #include "blp/decoder.h"
+#include "blp_test_support.h"
 
 namespace kelvaro::blp {
 namespace {
@@ -26,9 +26,9 @@ std::vector<std::uint8_t> encodeOk(const Pixels& p, int quality) {
 // Level k's complete stream: the shared header followed by its chunk.
 std::vector<std::uint8_t> levelStream(const std::vector<std::uint8_t>& file, int k) {
   const std::span<const std::uint8_t> f(file);
-  const std::size_t header = layout::readU32(f, layout::kJpegHeaderSize);
-  const std::size_t offset = layout::readU32(f, layout::kMipOffsets + 4 * k);
-  const std::size_t size = layout::readU32(f, layout::kMipSizes + 4 * k);
+  const std::size_t header = littleEndian32(f, layout::kJpegHeaderSize);
+  const std::size_t offset = littleEndian32(f, layout::kMipOffsets + 4 * k);
+  const std::size_t size = littleEndian32(f, layout::kMipSizes + 4 * k);
   std::vector<std::uint8_t> s(file.begin() + layout::kJpegHeader,
                               file.begin() + layout::kJpegHeader + header);
   s.insert(s.end(), file.begin() + offset, file.begin() + offset + size);
@@ -49,20 +49,20 @@ TEST(EncodeBlp, HeaderOffsetsAndSizesAreConsistentAndInBounds) {
     const std::span<const std::uint8_t> f(file);
     ASSERT_GT(file.size(), layout::kJpegHeader);
     EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "BLP1");
-    EXPECT_EQ(layout::readU32(f, layout::kContent), 0u);
-    EXPECT_EQ(layout::readU32(f, layout::kAlphaBits), 0u);
-    EXPECT_EQ(layout::readU32(f, layout::kWidth), static_cast<std::uint32_t>(w));
-    EXPECT_EQ(layout::readU32(f, layout::kHeight), static_cast<std::uint32_t>(h));
-    EXPECT_EQ(layout::readU32(f, layout::kExtra), 5u);
-    EXPECT_EQ(layout::readU32(f, layout::kHasMipmaps), 1u);
-    const std::size_t header = layout::readU32(f, layout::kJpegHeaderSize);
+    EXPECT_EQ(littleEndian32(f, layout::kContent), 0u);
+    EXPECT_EQ(littleEndian32(f, layout::kAlphaBits), 0u);
+    EXPECT_EQ(littleEndian32(f, layout::kWidth), static_cast<std::uint32_t>(w));
+    EXPECT_EQ(littleEndian32(f, layout::kHeight), static_cast<std::uint32_t>(h));
+    EXPECT_EQ(littleEndian32(f, layout::kExtra), 5u);
+    EXPECT_EQ(littleEndian32(f, layout::kHasMipmaps), 1u);
+    const std::size_t header = littleEndian32(f, layout::kJpegHeaderSize);
     EXPECT_LE(header, 624u);
     EXPECT_GT(header, 200u) << "tables should be shared";
     const int levels = layout::mipCount(w, h);
     std::size_t expectedOffset = layout::kJpegHeader + header;
     for (int k = 0; k < layout::kMaxMips; ++k) {
-      const std::size_t offset = layout::readU32(f, layout::kMipOffsets + 4 * k);
-      const std::size_t size = layout::readU32(f, layout::kMipSizes + 4 * k);
+      const std::size_t offset = littleEndian32(f, layout::kMipOffsets + 4 * k);
+      const std::size_t size = littleEndian32(f, layout::kMipSizes + 4 * k);
       if (k >= levels) {
         EXPECT_EQ(offset, 0u);
         EXPECT_EQ(size, 0u);
@@ -136,7 +136,7 @@ TEST(EncodeBlpWithAlpha, KeepsASmoothAlphaAtEveryLevel) {
   const Pixels p = testing::withAlphaRamp(photographs()[2]);
   auto file = encodeBlpWithAlpha(p, 85);
   ASSERT_TRUE(file) << toString(file.error());
-  EXPECT_EQ(layout::readU32(*file, layout::kAlphaBits), 8u);
+  EXPECT_EQ(littleEndian32(*file, layout::kAlphaBits), 8u);
   auto d = decodeBlp(*file);
   ASSERT_TRUE(d) << toString(d.error());
   EXPECT_EQ(d->alphaBits, 8u);

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "blp_test_support.h"
 #include "blp/blp_layout.h"
 #include "blp/encoder.h"
+#include "blp_test_support.h"
 
 namespace kelvaro::blp {
 namespace {
@@ -21,11 +21,11 @@ File icon(int quality = 85) {
 }
 
 std::uint32_t field(const File& f, std::size_t at) {
-  return layout::readU32(f, at);
+  return littleEndian32(f, at);
 }
 
 void setField(File& f, std::size_t at, std::uint32_t value) {
-  layout::writeU32(f, at, value);
+  putLittleEndian32(f, at, value);
 }
 
 // The same file with a comment segment of `extra` - 4 bytes put into the shared JPEG header

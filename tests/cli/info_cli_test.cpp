@@ -35,12 +35,12 @@ std::span<const std::uint8_t> bytesOf(const QByteArray& data) {
 }
 
 std::uint32_t field(const QByteArray& file, std::size_t at) {
-  return layout::readU32(bytesOf(file), at);
+  return kelvaro::littleEndian32(bytesOf(file), at);
 }
 
 void setField(QByteArray& file, std::size_t at, std::uint32_t value) {
-  layout::writeU32({reinterpret_cast<std::uint8_t*>(file.data()), std::size_t(file.size())}, at,
-                   value);
+  kelvaro::putLittleEndian32(
+      {reinterpret_cast<std::uint8_t*>(file.data()), std::size_t(file.size())}, at, value);
 }
 
 // Colours with edges and texture; with `alpha`, a smooth ramp from clear at the top left to

@@ -29,8 +29,8 @@ namespace layout = blp::layout;
 namespace blp2 = blp::blp2;
 
 void put32(QByteArray& file, std::size_t at, std::uint32_t value) {
-  layout::writeU32({reinterpret_cast<std::uint8_t*>(file.data()), std::size_t(file.size())}, at,
-                   value);
+  putLittleEndian32({reinterpret_cast<std::uint8_t*>(file.data()), std::size_t(file.size())}, at,
+                    value);
 }
 
 // The fixtures' colours, as the PNG files written from them must show them.

@@ -12,14 +12,14 @@
 #include <QTemporaryDir>
 #include <cstring>
 
-#include "cli_harness.h"
 #include "blp/blp_layout.h"
+#include "cli_harness.h"
 
 namespace kelvaro {
 namespace {
 
-using testing::runCli;
 using testing::readAll;
+using testing::runCli;
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);
@@ -47,19 +47,19 @@ QByteArray palettedBlpWithAlpha() {
   namespace layout = blp::layout;
   std::vector<std::uint8_t> f(layout::kPalette + layout::kPaletteBytes, 0);
   std::memcpy(f.data(), "BLP1", 4);
-  layout::writeU32(f, layout::kContent, layout::kContentPaletted);
-  layout::writeU32(f, layout::kAlphaBits, 8);
-  layout::writeU32(f, layout::kWidth, 4);
-  layout::writeU32(f, layout::kHeight, 2);
-  layout::writeU32(f, layout::kExtra, layout::kExtraValue);
+  putLittleEndian32(f, layout::kContent, layout::kContentPaletted);
+  putLittleEndian32(f, layout::kAlphaBits, 8);
+  putLittleEndian32(f, layout::kWidth, 4);
+  putLittleEndian32(f, layout::kHeight, 2);
+  putLittleEndian32(f, layout::kExtra, layout::kExtraValue);
   f[layout::kPalette + 2] = 255;      // entry 0: B, G, R = red
   f[layout::kPalette + 4 + 0] = 255;  // entry 1: blue
-  layout::writeU32(f, layout::kMipOffsets, static_cast<std::uint32_t>(f.size()));
+  putLittleEndian32(f, layout::kMipOffsets, static_cast<std::uint32_t>(f.size()));
   const std::uint8_t indices[] = {0, 0, 1, 1, 0, 0, 1, 1};
   const std::uint8_t alphas[] = {255, 255, 0, 0, 255, 255, 0, 0};
   f.insert(f.end(), std::begin(indices), std::end(indices));
   f.insert(f.end(), std::begin(alphas), std::end(alphas));
-  layout::writeU32(f, layout::kMipSizes, sizeof indices + sizeof alphas);
+  putLittleEndian32(f, layout::kMipSizes, sizeof indices + sizeof alphas);
   return QByteArray(reinterpret_cast<const char*>(f.data()), static_cast<qsizetype>(f.size()));
 }
 

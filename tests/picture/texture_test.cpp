@@ -113,8 +113,8 @@ bitmap::Pixels pillowsDecode(const std::filesystem::path& name) {
   std::ifstream in(name.string() + ".rgba", std::ios::binary);
   Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (bytes.size() < 8) return {};
-  const int width = int(layout::readU32(bytes, 0));
-  const int height = int(layout::readU32(bytes, 4));
+  const int width = int(littleEndian32(bytes, 0));
+  const int height = int(littleEndian32(bytes, 4));
   return {width, height, swapRedBlue(Bytes(bytes.begin() + 8, bytes.end()))};
 }
 

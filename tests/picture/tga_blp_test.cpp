@@ -50,7 +50,8 @@ Bytes tgaHeader(int type, int width, int height, int bits, std::uint8_t descript
 // run-length types as one raw packet a pixel. Grey takes the green channel.
 Bytes tgaFile(const bitmap::Pixels& p, TgaFixture fixture) {
   Bytes f = tgaHeader(fixture.type, p.width, p.height, fixture.bits, fixture.descriptor);
-  const bool topDown = (fixture.descriptor & 0x20) != 0, rightToLeft = (fixture.descriptor & 0x10) != 0;
+  const bool topDown = (fixture.descriptor & 0x20) != 0,
+             rightToLeft = (fixture.descriptor & 0x10) != 0;
   for (int i = 0; i < p.height; ++i) {
     const int y = topDown ? i : p.height - 1 - i;
     for (int j = 0; j < p.width; ++j) {
@@ -163,12 +164,12 @@ Bytes blpHeader(std::uint32_t content, std::uint32_t alphaBits, int width, int h
                 std::size_t offset, std::size_t levelBytes) {
   Bytes f(layout::kHeaderSize, 0);
   std::memcpy(f.data(), "BLP1", 4);
-  layout::writeU32(f, layout::kContent, content);
-  layout::writeU32(f, layout::kAlphaBits, alphaBits);
-  layout::writeU32(f, layout::kWidth, std::uint32_t(width));
-  layout::writeU32(f, layout::kHeight, std::uint32_t(height));
-  layout::writeU32(f, layout::kMipOffsets, std::uint32_t(offset));
-  layout::writeU32(f, layout::kMipSizes, std::uint32_t(levelBytes));
+  putLittleEndian32(f, layout::kContent, content);
+  putLittleEndian32(f, layout::kAlphaBits, alphaBits);
+  putLittleEndian32(f, layout::kWidth, std::uint32_t(width));
+  putLittleEndian32(f, layout::kHeight, std::uint32_t(height));
+  putLittleEndian32(f, layout::kMipOffsets, std::uint32_t(offset));
+  putLittleEndian32(f, layout::kMipSizes, std::uint32_t(levelBytes));
   return f;
 }
 
@@ -256,7 +257,7 @@ TEST(BlpReader, RefusesWhatItCannotRead) {
   Bytes large = blpHeader(1, 0, 5000, 1, 1180, 5000);
   large.resize(1180 + 5000, 0);
   Bytes garbled = blp::encodeBlp(pattern(16, 8, 3, true), 90).value();
-  const std::size_t shared = layout::readU32(garbled, layout::kJpegHeaderSize);
+  const std::size_t shared = littleEndian32(garbled, layout::kJpegHeaderSize);
   std::fill_n(garbled.begin() + std::ptrdiff_t(layout::kJpegHeader + shared), 40, 'x');
   const std::pair<Bytes, PictureError> cases[] = {
       {blp2, PictureError::BadHeader},  // BLP2 of encoding 0: none such
