@@ -10,24 +10,14 @@
 #include <QTemporaryDir>
 
 #include "cli/arguments.h"
-#include "system/files.h"
 #include "cli_harness.h"
+#include "system/files.h"
 
 namespace kelvaro {
 namespace {
 
+using testing::foldersOf;
 using testing::runCli;
-
-// The folders `make` made for one base name: name_<time>[_k].
-QStringList foldersOf(const QString& dir, const QString& base) {
-  const QRegularExpression pattern("^" + QRegularExpression::escape(base) +
-                                   R"(_\d{4}-\d\d-\d\d \d\d\.\d\d\.\d\d(_\d+)?$)");
-  QStringList found;
-  for (const QString& name : QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    if (pattern.match(name).hasMatch()) found << name;
-  }
-  return found;
-}
 
 bool savePicture(const QString& path) {
   QImage image(40, 30, QImage::Format_RGB32);

@@ -9,11 +9,13 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "cli_harness.h"
 #include "blp/decoder.h"
+#include "cli_harness.h"
 
-using kelvaro::testing::runCli;
+using kelvaro::testing::filesUnder;
+using kelvaro::testing::foldersOf;
 using kelvaro::testing::readAll;
+using kelvaro::testing::runCli;
 
 namespace {
 
@@ -31,17 +33,6 @@ QString writePicture(const QString& path, int width, int height, int seed) {
   return image.save(path) ? path : QString();
 }
 
-// The folders `make` made for one base name: name_<time>[_k].
-QStringList foldersOf(const QString& dir, const QString& base) {
-  const QRegularExpression pattern("^" + QRegularExpression::escape(base) +
-                                   R"(_\d{4}-\d\d-\d\d \d\d\.\d\d\.\d\d(_\d+)?$)");
-  QStringList found;
-  for (const QString& name : QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    if (pattern.match(name).hasMatch()) found << name;
-  }
-  return found;
-}
-
 QStringList eightNames(const QString& base) {
   QStringList names{"BTN" + base,       "PASBTN" + base,        "DISBTN" + base,
                     "DISPASBTN" + base, "DISBTN" + base + "ON", "BTN" + base + "ON",
@@ -49,15 +40,6 @@ QStringList eightNames(const QString& base) {
   for (QString& name : names) name += ".blp";
   names.sort();
   return names;
-}
-
-// Every file below `folder`, relative, sorted.
-QStringList filesUnder(const QString& folder) {
-  QStringList files;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) files << QDir(folder).relativeFilePath(it.next());
-  files.sort();
-  return files;
 }
 
 // All 28 files of `base`, with the folder the game looks in before each

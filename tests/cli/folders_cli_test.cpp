@@ -14,11 +14,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "cli_harness.h"
 #include "blp/decoder.h"
+#include "cli_harness.h"
 
-using kelvaro::testing::runCli;
+using kelvaro::testing::filesUnder;
 using kelvaro::testing::readAll;
+using kelvaro::testing::runCli;
 using kelvaro::testing::writeBytes;
 
 namespace {
@@ -32,15 +33,6 @@ bool writePicture(const QString& path, const char* format, int side = 64, int se
       image.setPixel(x, y, qRgb((x * 4 + seed * 30) % 256, (y * 4) % 256, (x ^ y) % 256));
   }
   return image.save(path, format);
-}
-
-// Every file below `folder`, relative, sorted; hidden ones too.
-QStringList filesUnder(const QString& folder) {
-  QStringList files;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-  while (it.hasNext()) files << QDir(folder).relativeFilePath(it.next());
-  files.sort();
-  return files;
 }
 
 bool decodesAsBlp(const QString& path, int side) {

@@ -20,6 +20,7 @@
 
 using kelvaro::testing::readAll;
 using kelvaro::testing::runCli;
+using kelvaro::testing::uncompressedTga;
 using kelvaro::testing::writeBytes;
 namespace layout = kelvaro::blp::layout;
 
@@ -238,34 +239,12 @@ TEST_F(InfoCli, NamesTheFaultsOfBrokenFilesAndExitsOne) {
   EXPECT_EQ(runCli({"info", path("good.blp")}).exitCode, 0);
 }
 
-// A 32-bit TGA of `image`: 8 alpha bits, rows bottom-up.
-QByteArray tga32Of(const QImage& image) {
-  QByteArray f(18, '\0');
-  f[2] = 2;
-  f[12] = char(image.width() & 0xFF);
-  f[13] = char(image.width() >> 8);
-  f[14] = char(image.height() & 0xFF);
-  f[15] = char(image.height() >> 8);
-  f[16] = 32;
-  f[17] = 8;
-  for (int y = image.height() - 1; y >= 0; --y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb c = image.pixel(x, y);
-      f.append(char(qBlue(c)))
-          .append(char(qGreen(c)))
-          .append(char(qRed(c)))
-          .append(char(qAlpha(c)));
-    }
-  }
-  return f;
-}
-
 TEST_F(InfoCli, ConvertAlphaKeepsThePicturesAlpha) {
   const QString picture = writePicture(path("ramp.png"), 64, true);
   const QImage source(picture);
   QFile tga(path("ramp.tga"));
   ASSERT_TRUE(tga.open(QIODevice::WriteOnly));
-  tga.write(tga32Of(source.convertToFormat(QImage::Format_ARGB32)));
+  tga.write(uncompressedTga(source.convertToFormat(QImage::Format_ARGB32), true));
   tga.close();
   for (const char* name : {"ramp.png", "ramp.tga"}) {
     SCOPED_TRACE(name);

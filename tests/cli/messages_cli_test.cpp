@@ -17,6 +17,7 @@ namespace {
 
 using picture::PictureError;
 using testing::runCli;
+using testing::savePatternPicture;
 
 QString words(PictureError error) {
   const std::string_view text = picture::englishWords(error);
@@ -35,10 +36,8 @@ class MessagesCli : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    QImage picture(48, 48, QImage::Format_RGB32);
-    for (int i = 0; i < 48 * 48; ++i)
-      picture.setPixel(i % 48, i / 48, qRgb(i * 7 % 256, i * 13 % 256, i * 29 % 256));
-    ASSERT_TRUE(picture.save(path("good.png")));
+    ASSERT_TRUE(savePatternPicture(path("good.png")));
+    const QImage picture(path("good.png"));
     QFile good(path("good.png"));
     ASSERT_TRUE(good.open(QIODevice::ReadOnly));
     // The header reads, the pixel data stops short: libpng's "Read Error".

@@ -16,6 +16,7 @@
 #include "cli_harness.h"
 
 using kelvaro::testing::CliRun;
+using kelvaro::testing::filesUnder;
 using kelvaro::testing::runCli;
 
 namespace {
@@ -25,14 +26,6 @@ const QByteArray kLatin1Name("caf\xe9");
 
 std::string text(const QStringList& lines) {
   return lines.join('\n').toStdString();
-}
-
-QStringList filesUnder(const QString& folder) {
-  QStringList files;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) files << QDir(folder).relativeFilePath(it.next());
-  files.sort();
-  return files;
 }
 
 QStringList lines(const QString& output) {

@@ -18,6 +18,7 @@ namespace {
 
 using testing::readAll;
 using testing::runCli;
+using testing::uncompressedTga;
 using testing::writeBytes;
 
 QImage picture(int width, int height) {
@@ -26,24 +27,6 @@ QImage picture(int width, int height) {
     for (int x = 0; x < width; ++x)
       image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, (x + y) % 40 < 20 ? 50 : 200));
   return image;
-}
-
-// An uncompressed 24-bit TGA, rows bottom-up.
-QByteArray tgaOf(const QImage& image) {
-  QByteArray f(18, '\0');
-  f[2] = 2;
-  f[12] = char(image.width() & 0xFF);
-  f[13] = char(image.width() >> 8);
-  f[14] = char(image.height() & 0xFF);
-  f[15] = char(image.height() >> 8);
-  f[16] = 24;
-  for (int y = image.height() - 1; y >= 0; --y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb c = image.pixel(x, y);
-      f.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c)));
-    }
-  }
-  return f;
 }
 
 // Level 0 of a BLP file, B, G, R, A bytes; empty when it does not decode.
@@ -82,7 +65,7 @@ TEST(PictureInputsCli, MakeReadsTgaAndBlpPictures) {
   ASSERT_TRUE(dir.isValid());
   const QImage source = picture(96, 80);
   ASSERT_TRUE(source.save(dir.filePath("photo.png")));
-  ASSERT_TRUE(writeBytes(dir.filePath("texture.tga"), tgaOf(source)));
+  ASSERT_TRUE(writeBytes(dir.filePath("texture.tga"), uncompressedTga(source, false)));
   const auto convert =
       runCli({"convert", dir.filePath("photo.png"), dir.filePath("icon.blp"), "--quality", "95"});
   ASSERT_EQ(convert.exitCode, 0) << convert.standardError.toStdString();

@@ -15,6 +15,7 @@
 
 using kelvaro::testing::CliRun;
 using kelvaro::testing::runCli;
+using kelvaro::testing::savePatternPicture;
 
 namespace {
 
@@ -22,10 +23,7 @@ class WordsCli : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    QImage picture(48, 48, QImage::Format_RGB32);
-    for (int i = 0; i < 48 * 48; ++i)
-      picture.setPixel(i % 48, i / 48, qRgb(i * 7 % 256, i * 13 % 256, i * 29 % 256));
-    ASSERT_TRUE(picture.save(path("good.png")));
+    ASSERT_TRUE(savePatternPicture(path("good.png")));
   }
   QString path(const QString& name) const { return dir.filePath(name); }
   QString shown(const QString& name) const { return QDir::toNativeSeparators(path(name)); }
@@ -147,9 +145,9 @@ TEST_F(WordsCli, HelpListsWhatEachCommandDoes) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_FALSE(run.standardOutput.contains("--force")) << run.standardOutput.toStdString();
   }
-  EXPECT_TRUE(
-      runCli({"info", "--help"})
-          .standardOutput.contains("Textures (BLP, DDS), pictures (BMP, JPEG, PNG or TGA) or maps"));
+  EXPECT_TRUE(runCli({"info", "--help"})
+                  .standardOutput.contains(
+                      "Textures (BLP, DDS), pictures (BMP, JPEG, PNG or TGA) or maps"));
   EXPECT_FALSE(runCli({"--man"}).standardOutput.contains("(BMP, JPEG or PNG)"));
 }
 
