@@ -24,15 +24,6 @@ bool isInternal(std::string_view name) {
   return name == kListfile || name == kAttributes || name == kSignature;
 }
 
-std::string folded(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) {
-    if (c == '/') c = '\\';
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  }
-  return out;
-}
-
 Failure<MapError> failed(MapErrorCode code, std::string_view what) {
   return fail(MapError{
       code, std::string(what) + " (StormLib error " + std::to_string(GetLastError()) + ")"});
@@ -44,13 +35,13 @@ std::unordered_set<std::string> listfileNames(std::span<const std::uint8_t> byte
   std::string name;
   for (std::uint8_t byte : bytes) {
     if (byte == ';' || byte == '\r' || byte == '\n' || byte == 0) {
-      if (!name.empty()) names.insert(folded(name));
+      if (!name.empty()) names.insert(foldedPath(name));
       name.clear();
     } else {
       name.push_back(char(byte));
     }
   }
-  if (!name.empty()) names.insert(folded(name));
+  if (!name.empty()) names.insert(foldedPath(name));
   return names;
 }
 
@@ -115,7 +106,7 @@ void Archive::State::learnNames() {
   do {
     const std::string name(found.cFileName);
     if (isInternal(name)) continue;
-    if (listed.contains(folded(name))) {
+    if (listed.contains(foldedPath(name))) {
       names.push_back(name);
     } else {
       allNamesKnown = false;

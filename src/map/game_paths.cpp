@@ -13,12 +13,6 @@ char folded(char c) {
   return c;
 }
 
-std::string foldedPath(std::string_view path) {
-  std::string out(path);
-  std::transform(out.begin(), out.end(), out.begin(), folded);
-  return out;
-}
-
 bool isSeparator(char c) {
   return c == '\\' || c == '/';
 }
@@ -60,6 +54,12 @@ bool hasBadCharacter(std::string_view part) {
 std::string toArchivePath(std::string_view path) {
   std::string out(path);
   std::replace(out.begin(), out.end(), '/', '\\');
+  return out;
+}
+
+std::string foldedPath(std::string_view path) {
+  std::string out(path);
+  std::transform(out.begin(), out.end(), out.begin(), folded);
   return out;
 }
 

@@ -15,6 +15,9 @@ std::string toArchivePath(std::string_view path);
 // Rule: the game finds a file whatever the case of its ASCII letters, and
 // reads '/' as '\'.
 bool samePath(std::string_view a, std::string_view b);
+// The path as samePath sees it (lower-case ASCII letters, '\' between
+// folders): a key for sets of paths.
+std::string foldedPath(std::string_view path);
 
 // An icon whose disabled partner the map lacks: the game shows a green square
 // for it when the button is disabled.

@@ -6,6 +6,7 @@
 
 #include "map/game_paths.h"
 #include "map/import_list.h"
+#include "output/map_files.h"
 #include "system/files.h"
 
 namespace kelvaro::output {
@@ -29,9 +30,8 @@ MapError writeFailed(const QString& file, const runtime::FileError& error) {
   const bool denied = QFileInfo::exists(file)
                           ? !QFileInfo(file).isWritable()
                           : !QFileInfo(QFileInfo(file).absolutePath()).isWritable();
-  return MapError{
-      denied ? MapErrorCode::ReadOnly : MapErrorCode::WriteFailed,
-      (runtime::shownName(file) + QStringLiteral(": ") + error.systemReason).toStdString()};
+  return fileOperationError(denied ? MapErrorCode::ReadOnly : MapErrorCode::WriteFailed, file,
+                            error);
 }
 
 void putBack(const std::vector<Replaced>& replaced) {
@@ -111,8 +111,7 @@ Result<MapWrite, MapError> writeAll(const QString& folder, std::span<const MapFi
 
 Result<MapWrite, MapError> writeIntoFolderMap(const QString& folder, std::span<const MapFile> files,
                                               const MapStopCheck& stopRequested) {
-  const QFileInfo info(folder);
-  if (!(info.permissions() & QFileDevice::WriteOwner) || !info.isWritable())
+  if (isReadOnly(folder))
     return fail(MapError{MapErrorCode::ReadOnly, runtime::shownName(folder).toStdString()});
   auto list = importListIn(folder);
   if (!list) return fail(list.error());

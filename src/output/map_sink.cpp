@@ -10,6 +10,7 @@
 #include "map/archive.h"
 #include "map/game_paths.h"
 #include "map/import_list.h"
+#include "output/map_files.h"
 #include "output/map_folder.h"
 #include "output/map_lock.h"
 #include "system/files.h"
@@ -24,12 +25,6 @@ using runtime::FileErrorCode;
 
 Failure<MapError> refuse(MapErrorCode code, const QString& detail) {
   return fail(MapError{code, detail.toStdString()});
-}
-
-MapError fromFileError(const FileError& error, const QString& path) {
-  return MapError{
-      MapErrorCode::WriteFailed,
-      (runtime::shownName(path) + QStringLiteral(": ") + error.systemReason).toStdString()};
 }
 
 // The files the sink and the archive keep themselves: never written as given.
@@ -55,14 +50,6 @@ Result<std::vector<MapFile>, MapError> checkedFiles(std::span<const MapFile> fil
     checked.push_back({path, file.bytes});
   }
   return checked;
-}
-
-// Rule: a file or folder without write permission for its owner is the
-// user's "read-only", respected even by an administrator the system would
-// let through.
-bool isReadOnly(const QString& path) {
-  const QFileInfo info(path);
-  return !(info.permissions() & QFileDevice::WriteOwner) || !info.isWritable();
 }
 
 // Rule: FNV-1a over the bytes: enough to see that a file changed.
@@ -164,7 +151,7 @@ Result<MapWrite, MapError> writeIntoArchive(const QString& mapPath, std::span<co
   if (!copy) {
     const bool denied = !QFileInfo(QFileInfo(mapPath).absolutePath()).isWritable();
     return fail(denied ? MapError{MapErrorCode::ReadOnly, {}}
-                       : fromFileError(copy.error(), mapPath));
+                       : fileOperationError(MapErrorCode::WriteFailed, mapPath, copy.error()));
   }
   auto outcome = [&]() -> Result<MapWrite, MapError> {
     if (asked(stopRequested)) return refuse(MapErrorCode::Stopped, {});
@@ -178,7 +165,7 @@ Result<MapWrite, MapError> writeIntoArchive(const QString& mapPath, std::span<co
     if (!lock->stillGuards(mapPath)) return refuse(MapErrorCode::Locked, {});
     lock->yieldForReplace();
     if (auto replaced = runtime::replaceWithPartFile(*copy, mapPath); !replaced)
-      return fail(fromFileError(replaced.error(), mapPath));
+      return fail(fileOperationError(MapErrorCode::WriteFailed, mapPath, replaced.error()));
     MapWrite write{map::MapKind::Archive, {}};
     for (const MapFile& file : files) write.written.push_back(file.path);
     return write;
