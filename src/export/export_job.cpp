@@ -27,18 +27,15 @@ void writeConfirmedExport(runtime::Runtime& rt, const Encoder& encoder, ExportRe
   const std::vector<icons::Icon> chosen = selectedIcons(rt);
   auto quality = qualityFromBox(rt);
   if (!quality) {
-    for (const icons::Icon& icon : chosen) {
-      report.failures.push_back(KindFailure{
-          icon.kind->slot,
-          output::kindFilePath(*icon.kind, rt.state().exportState.baseName, rt.state().outputLayout),
-          quality.error()});
-    }
+    report.failures = everyKindFailing(chosen, rt.state().exportState.baseName,
+                                       rt.state().outputLayout, quality.error());
     return;
   }
   const output::ExportSettings settings{rt.state().outputLayout,
                                         {*quality, rt.state().maxFileBytes, encoder}};
-  output::exportIcons(chosen, rt.state().exportState, settings, rt.services().clock->now(),
-                      [&rt] { return stopBetweenKinds(rt); }, report);
+  output::exportIcons(
+      chosen, rt.state().exportState, settings, rt.services().clock->now(),
+      [&rt] { return stopBetweenKinds(rt); }, report);
 }
 
 const char* closingStatus(const ExportReport& report) {
@@ -64,6 +61,16 @@ std::vector<icons::Icon> selectedIcons(runtime::Runtime& rt) {
     chosen.push_back(built[slot - 1]);
   }
   return chosen;
+}
+
+std::vector<KindFailure> everyKindFailing(std::span<const icons::Icon> icons,
+                                          const QString& baseName, output::Layout layout,
+                                          const ExportError& error) {
+  std::vector<KindFailure> failures;
+  for (const icons::Icon& icon : icons)
+    failures.push_back(
+        KindFailure{icon.kind->slot, output::kindFilePath(*icon.kind, baseName, layout), error});
+  return failures;
 }
 
 Result<std::int32_t, ExportError> qualityFromBox(runtime::Runtime& rt) {

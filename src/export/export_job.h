@@ -13,13 +13,15 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "common/result.h"
 #include "output/folder_export.h"
+#include "output/layout.h"
+#include "runtime/runtime.h"
 #include "system/files.h"
 #include "system/problems.h"
-#include "runtime/runtime.h"
 
 namespace kelvaro::exporting {
 
@@ -37,8 +39,8 @@ using runtime::ExportError;
 using runtime::ExportErrorCode;
 using runtime::KindFailure;
 
-using output::ExportReport;
 using output::Encoder;
+using output::ExportReport;
 
 // The click handler of the export button: status text, save dialog, the
 // selected kinds' icons of the last build in slot order, written by
@@ -64,6 +66,11 @@ std::vector<icons::Icon> selectedIcons(runtime::Runtime& rt);
 // Rule: the quality is the whole number in the quality box; the converter
 // clamps it, but text that is no number is refused rather than read as 0.
 Result<std::int32_t, ExportError> qualityFromBox(runtime::Runtime& rt);
+// The same failure for every kind in `icons`, each named by its file in
+// `layout`: a quality box that holds no number stops them all.
+std::vector<KindFailure> everyKindFailing(std::span<const icons::Icon> icons,
+                                          const QString& baseName, output::Layout layout,
+                                          const ExportError& error);
 
 // Cuts the save dialog's confirmed path at its last '/' into saveDirectory
 // (with the '/') and baseName (as typed, extension included) and shows both,
@@ -73,12 +80,12 @@ void splitSavePath(runtime::Runtime& rt);
 // At start: the save dialog opens in the folder of the last run's export.
 void restoreExportFolder(runtime::Runtime& rt);
 
+using output::baseNameFits;
 using output::folderTimeText;
-using output::kMaxNameLength;
 using output::kMaxBaseNameLength;
+using output::kMaxNameLength;
 using output::nameLength;
 using output::nameLengthText;
-using output::baseNameFits;
 using output::removeStagingFoldersOf;
 
 }  // namespace kelvaro::exporting

@@ -90,11 +90,8 @@ void writeSelectedKinds(runtime::Runtime& rt, const Encoder& encoder, MapExportO
   const QString baseName = rt.state().exportState.baseName;
   const auto quality = qualityFromBox(rt);
   if (!quality) {
-    for (const icons::Icon& icon : chosen) {
-      outcome.report.failures.push_back(KindFailure{
-          icon.kind->slot, output::kindFilePath(*icon.kind, baseName, output::Layout::Game),
-          quality.error()});
-    }
+    outcome.report.failures =
+        everyKindFailing(chosen, baseName, output::Layout::Game, quality.error());
     return;
   }
   rt.processEvents();
