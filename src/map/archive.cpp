@@ -16,14 +16,6 @@
 namespace kelvaro::map {
 namespace {
 
-constexpr std::string_view kListfile = "(listfile)";
-constexpr std::string_view kAttributes = "(attributes)";
-constexpr std::string_view kSignature = "(signature)";
-
-bool isInternal(std::string_view name) {
-  return name == kListfile || name == kAttributes || name == kSignature;
-}
-
 Failure<MapError> failed(MapErrorCode code, std::string_view what) {
   return fail(MapError{
       code, std::string(what) + " (StormLib error " + std::to_string(GetLastError()) + ")"});
@@ -96,8 +88,8 @@ Result<Bytes, MapError> Archive::State::readFile(std::string_view name) const {
 // made-up names, which we neither list nor write back.
 void Archive::State::learnNames() {
   std::unordered_set<std::string> listed;
-  if (SFileHasFile(handle, std::string(kListfile).c_str())) {
-    Result<Bytes, MapError> listfile = readFile(kListfile);
+  if (SFileHasFile(handle, std::string(kListfileName).c_str())) {
+    Result<Bytes, MapError> listfile = readFile(kListfileName);
     if (listfile) listed = listfileNames(*listfile);
   }
   SFILE_FIND_DATA found{};
@@ -105,7 +97,7 @@ void Archive::State::learnNames() {
   if (!search) return;
   do {
     const std::string name(found.cFileName);
-    if (isInternal(name)) continue;
+    if (isArchivesOwnFile(name)) continue;
     if (listed.contains(foldedPath(name))) {
       names.push_back(name);
     } else {

@@ -36,6 +36,11 @@ inline constexpr std::uintmax_t kMaxMapBytes = std::uintmax_t{1} << 30;
 // Whether this build can open archives (folder maps always work).
 bool archivesSupported();
 
+// The archive's own files, which StormLib writes itself: the listfile, the
+// attributes and the signature.
+inline constexpr std::string_view kListfileName = "(listfile)";
+bool isArchivesOwnFile(std::string_view name);
+
 class Archive {
  public:
   enum class Access { Read, Write };

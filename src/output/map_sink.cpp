@@ -23,14 +23,13 @@ using map::MapErrorCode;
 using runtime::FileError;
 using runtime::FileErrorCode;
 
-Failure<MapError> refuse(MapErrorCode code, const QString& detail) {
-  return fail(MapError{code, detail.toStdString()});
+Failure<MapError> refuse(MapErrorCode code) {
+  return fail(MapError{code, {}});
 }
 
 // The files the sink and the archive keep themselves: never written as given.
 bool isKeptByTheSink(std::string_view path) {
-  return map::samePath(path, map::kImportListName) || map::samePath(path, "(listfile)") ||
-         map::samePath(path, "(attributes)") || map::samePath(path, "(signature)");
+  return map::samePath(path, map::kImportListName) || map::isArchivesOwnFile(path);
 }
 
 // Rule: every path is one the game can use, '\' between folders, and none
@@ -139,9 +138,9 @@ bool asked(const MapStopCheck& stopRequested) {
 
 Result<MapWrite, MapError> writeIntoArchive(const QString& mapPath, std::span<const MapFile> files,
                                             const MapStopCheck& stopRequested) {
-  if (!map::archivesSupported()) return refuse(MapErrorCode::NoArchiveSupport, mapPath);
+  if (!map::archivesSupported()) return refuse(MapErrorCode::NoArchiveSupport);
   if (isReadOnly(mapPath) || isReadOnly(QFileInfo(mapPath).absolutePath()))
-    return refuse(MapErrorCode::ReadOnly, {});
+    return refuse(MapErrorCode::ReadOnly);
   auto lock = MapLock::take(mapPath);
   if (!lock) return fail(lock.error());
   // Holding the lock, no other run of ours is writing: what lies beside the
@@ -154,15 +153,15 @@ Result<MapWrite, MapError> writeIntoArchive(const QString& mapPath, std::span<co
                        : fileOperationError(MapErrorCode::WriteFailed, mapPath, copy.error()));
   }
   auto outcome = [&]() -> Result<MapWrite, MapError> {
-    if (asked(stopRequested)) return refuse(MapErrorCode::Stopped, {});
+    if (asked(stopRequested)) return refuse(MapErrorCode::Stopped);
     auto others = putFiles(*copy, files);
     if (!others) return fail(others.error());
-    if (asked(stopRequested)) return refuse(MapErrorCode::Stopped, {});
+    if (asked(stopRequested)) return refuse(MapErrorCode::Stopped);
     if (auto checked = readBack(*copy, mapPath, files, *others); !checked)
       return fail(checked.error());
-    if (asked(stopRequested)) return refuse(MapErrorCode::Stopped, {});
+    if (asked(stopRequested)) return refuse(MapErrorCode::Stopped);
     QFile::setPermissions(*copy, QFile::permissions(mapPath));
-    if (!lock->stillGuards(mapPath)) return refuse(MapErrorCode::Locked, {});
+    if (!lock->stillGuards(mapPath)) return refuse(MapErrorCode::Locked);
     lock->yieldForReplace();
     if (auto replaced = runtime::replaceWithPartFile(*copy, mapPath); !replaced)
       return fail(fileOperationError(MapErrorCode::WriteFailed, mapPath, replaced.error()));
