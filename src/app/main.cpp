@@ -1,8 +1,6 @@
 // Kelvaro: command-card icons and their BLP files from one picture.
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFont>
-#include <QFontDatabase>
 #include <QTimer>
 #include <cstdio>
 
@@ -12,8 +10,6 @@
 #include "app/show_option.h"
 #include "app/widgets.h"
 #include "compose/import.h"
-#include "runtime/fonts.h"
-#include "system/data_files.h"
 #include "system/interrupts.h"
 
 int main(int argc, char* argv[]) {
@@ -42,17 +38,7 @@ int main(int argc, char* argv[]) {
   parser.parse(QApplication::arguments());
   if (!kelvaro::app::speakChosenLanguage(parser)) return 2;
 
-  // One CJK font at a size that fits the classic 9-point layout; without it
-  // the system's default family at that size. A system without the family
-  // (Windows) takes the copy shipped with the program, when there is one.
-  if (!kelvaro::runtime::cjkFamily()) {
-    const QString shipped =
-        kelvaro::runtime::findDataFile(QString::fromLatin1(kelvaro::runtime::kCjkFontFile));
-    if (!shipped.isEmpty()) QFontDatabase::addApplicationFont(shipped);
-  }
-  QFont font(kelvaro::runtime::cjkFamily().value_or(QApplication::font().family()));
-  font.setPixelSize(12);
-  QApplication::setFont(font);
+  kelvaro::app::useInterfaceFont();
   QApplication::setWindowIcon(kelvaro::app::assetIcon("window/app-icon.png"));
 
   parser.process(app);

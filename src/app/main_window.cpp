@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -22,6 +21,7 @@
 #include "app/handlers.h"
 #include "app/icon_view.h"
 #include "app/lifecycle.h"
+#include "app/painted_controls.h"
 #include "app/picture_clipboard.h"
 #include "app/recent_menu.h"
 #include "app/widgets.h"
@@ -43,11 +43,6 @@ using runtime::ControlKind;
 
 constexpr int kTitleStripHeight = 31;
 constexpr int kSpinnerWidth = 16;
-constexpr int kSmallestTextPixels = 9;
-// Group titles start this far in, clear of the mode radios that sit on the
-// edge of the neighbouring group, and high enough to clear the canvas borders
-// below them.
-constexpr int kTitleIndent = 8;
 constexpr int kCheckIndicator = 20;  // a tick box's square and its gap
 constexpr int kButtonPadding = 4;    // between a push button's edge and its text
 
@@ -57,26 +52,6 @@ void setTextColour(QWidget* widget, const ControlEntry& row) {
   palette.setColor(QPalette::Text, row.qcolour());
   palette.setColor(QPalette::ButtonText, row.qcolour());
   widget->setPalette(palette);
-}
-
-int widestLine(const QFont& font, const QString& text) {
-  int widest = 0;
-  for (const QString& line : text.split('\n'))
-    widest = std::max(widest, QFontMetrics(font).horizontalAdvance(line));
-  return widest;
-}
-
-// Shrinks a widget's font until every line of `text` fits `width` pixels:
-// the layout's places were drawn for a narrower classic font and for the
-// Chinese texts, and a label or button must show its whole text without
-// moving.
-void fitText(QWidget* widget, const QString& text, int width) {
-  QFont font = widget->font();
-  for (int size = QFontInfo(font).pixelSize(); size > kSmallestTextPixels; --size) {
-    if (widestLine(font, text) <= width) break;
-    font.setPixelSize(size - 1);
-  }
-  widget->setFont(font);
 }
 
 bool isDecoration(const ControlEntry& row) {
@@ -92,7 +67,7 @@ bool liesBelowCompactHeight(ControlId id) {
 MainWindow::MainWindow(runtime::Runtime& rt)
     : QWidget(nullptr, Qt::FramelessWindowHint),
       rt_(rt),
-      background_("window/main-background.png") {
+      titleStrip_("window/main-title.png") {
   // The themed look before any control exists: a style set afterwards would
   // polish every control a second time.
   QApplication::setStyle(QStringLiteral("Fusion"));
@@ -124,6 +99,10 @@ void MainWindow::buildControls(bool belowCompactHeight) {
       const ControlEntry& row = id.entry();
       if (isDecoration(row) != decorations || liesBelowCompactHeight(id) != belowCompactHeight)
         continue;
+      if (isPainted(row.kind)) {
+        paintedControls_.push_back(paintedControl(id, runtime::windowPlace(id), font()));
+        continue;
+      }
       QWidget* widget = makeControl(id);
       if (widget == nullptr) continue;  // dialogs open as windows of their own when shown
       QRect place = runtime::windowPlace(id);
@@ -153,12 +132,6 @@ QWidget* MainWindow::control(ControlId id) {
 
 QWidget* MainWindow::makeControl(ControlId id) {
   switch (id.entry().kind) {
-    case ControlKind::GroupBox:
-      return makeGroupBox(id);
-    case ControlKind::ShapeBox:
-      return new ShapeBox(id.entry().qcolour(), this);
-    case ControlKind::Label:
-      return makeLabel(id);
     case ControlKind::EditBox:
       return (id.entry().flags & runtime::kSpinner) ? makeSpinner(id) : makeEditBox(id);
     case ControlKind::Button:
@@ -177,31 +150,14 @@ QWidget* MainWindow::makeControl(ControlId id) {
       return makeImageButton(id);
     case ControlKind::HyperlinkBox:
       return new QLabel(runtime::toQString(id.entry().text), this);
+    case ControlKind::GroupBox:
+    case ControlKind::Label:
+    case ControlKind::ShapeBox:  // painted by the window
     case ControlKind::OpenDialog:
     case ControlKind::SaveDialog:
       return nullptr;
   }
   return nullptr;
-}
-
-QWidget* MainWindow::makeGroupBox(ControlId id) {
-  const QString title = runtime::translated(id.entry().text);
-  auto* box = new QGroupBox(title, this);
-  box->setStyleSheet(QStringLiteral("QGroupBox { color: %1; border: 1px solid #c8c8c8;"
-                                    " margin-top: 6px; }"
-                                    "QGroupBox::title { subcontrol-origin: margin; left: %2px;"
-                                    " top: -1px; padding: 0px; }")
-                         .arg(id.entry().qcolour().name())
-                         .arg(kTitleIndent));
-  fitText(box, title, id.entry().place.width() - 2 * kTitleIndent);
-  return box;
-}
-
-QWidget* MainWindow::makeLabel(ControlId id) {
-  auto* label = new QLabel(runtime::translated(id.entry().text), this);
-  setTextColour(label, id.entry());
-  fitText(label, label->text(), id.entry().place.width());
-  return label;
 }
 
 QWidget* MainWindow::makeEditBox(ControlId id) {
@@ -228,7 +184,8 @@ QWidget* MainWindow::makeSpinner(ControlId id) {
 
 QWidget* MainWindow::makeButton(ControlId id) {
   auto* button = new QPushButton(rt_.board().text(id), this);
-  fitText(button, button->text(), id.entry().place.width() - 2 * kButtonPadding);
+  button->setFont(
+      fittedFont(button->font(), button->text(), id.entry().place.width() - 2 * kButtonPadding));
   connect(button, &QPushButton::clicked, this, [this, id] { run(id.entry().action); });
   return button;
 }
@@ -303,8 +260,6 @@ void MainWindow::showBoardValue(ControlId key) {
     button->setText(rt_.board().text(key));
   } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
     combo->setCurrentIndex(rt_.board().selection(key));
-  } else if (auto* label = qobject_cast<QLabel*>(widget); label && label->pixmap().isNull()) {
-    label->setText(rt_.board().text(key));
   }
 }
 
@@ -468,13 +423,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
 }
 
-void MainWindow::paintEvent(QPaintEvent*) {
+void MainWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const QPixmap& background = background_.take();
-  if (background.isNull()) {
-    painter.fillRect(rect(), QColor(242, 242, 242));
-  } else {
-    painter.drawPixmap(0, 0, background);
+  painter.drawPixmap(0, 0, titleStrip_.take());
+  runtime::paintMainBody(painter, size());
+  for (const PaintedControl& control : paintedControls_) {
+    if (event->region().intersects(control.place)) paintControl(painter, control);
   }
   if (!painted_) {
     painted_ = true;

@@ -14,6 +14,7 @@
 #include <array>
 #include <vector>
 
+#include "app/painted_controls.h"
 #include "app/shortcuts.h"
 #include "app/widgets.h"
 #include "export/preview_sizes.h"
@@ -28,8 +29,12 @@ class MainWindow : public QWidget {
   explicit MainWindow(runtime::Runtime& rt);
 
   // The control's widget, built first when it lies in the area below the
-  // compact height; nothing for dialogs, which have no widget.
+  // compact height; nothing for dialogs and for the controls the window
+  // paints itself.
   QWidget* control(runtime::ControlId id);
+  // The group boxes, labels and shape boxes the window paints, in the order
+  // it paints them.
+  const std::vector<PaintedControl>& paintedControls() const { return paintedControls_; }
   // Clicks a control as the user would (tests and scripted runs).
   void click(runtime::ControlId id);
 
@@ -53,8 +58,6 @@ class MainWindow : public QWidget {
   QWidget* builtControl(runtime::ControlId id) const { return controls_[id.row()]; }
   // One maker per kind of control, each following its table row.
   QWidget* makeControl(runtime::ControlId id);
-  QWidget* makeGroupBox(runtime::ControlId id);
-  QWidget* makeLabel(runtime::ControlId id);
   QWidget* makeEditBox(runtime::ControlId id);
   QWidget* makeSpinner(runtime::ControlId id);
   QWidget* makeButton(runtime::ControlId id);
@@ -80,8 +83,9 @@ class MainWindow : public QWidget {
   void showSizeTips();
 
   runtime::Runtime& rt_;
-  AssetDecode background_;
+  AssetDecode titleStrip_;
   std::array<QWidget*, runtime::kControlCount> controls_{};  // by table row
+  std::vector<PaintedControl> paintedControls_;
   QMenu* titleMenu_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   std::vector<QAction*> commands_;  // in the shortcut table's order

@@ -1,17 +1,34 @@
 #include "app/widgets.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QIconEngine>
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <algorithm>
 
 #include "runtime/bmp_codec.h"
+#include "runtime/fonts.h"
+#include "system/data_files.h"
 #include "system/language.h"
 
 namespace kelvaro::app {
+
+void useInterfaceFont() {
+  if (!runtime::cjkFamily()) {
+    const QString shipped = runtime::findDataFile(QString::fromLatin1(runtime::kCjkFontFile));
+    if (!shipped.isEmpty()) QFontDatabase::addApplicationFont(shipped);
+  }
+  QFont font(runtime::cjkFamily().value_or(QApplication::font().family()));
+  font.setPixelSize(12);
+  font.setHintingPreference(QFont::PreferFullHinting);
+  QApplication::setFont(font);
+}
 
 CanvasView::CanvasView(const runtime::Board& board, runtime::ControlId id, QWidget* parent)
     : QWidget(parent), board_(board), id_(id) {
@@ -75,13 +92,26 @@ void ImageButton::leaveEvent(QEvent*) {
   update();
 }
 
-ShapeBox::ShapeBox(QColor border, QWidget* parent) : QWidget(parent), border_(border) {
-  setAttribute(Qt::WA_TransparentForMouseEvents);
+namespace {
+
+constexpr int kSmallestTextPixels = 9;
+
+int widestLine(const QFont& font, const QString& text) {
+  const QFontMetrics metrics(font);
+  int widest = 0;
+  for (const QString& line : text.split('\n'))
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  return widest;
 }
 
-void ShapeBox::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), border_);
+}  // namespace
+
+QFont fittedFont(QFont font, const QString& text, int width) {
+  for (int size = QFontInfo(font).pixelSize(); size > kSmallestTextPixels; --size) {
+    if (widestLine(font, text) <= width) break;
+    font.setPixelSize(size - 1);
+  }
+  return font;
 }
 
 namespace {

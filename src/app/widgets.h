@@ -61,16 +61,17 @@ class ImageButton : public QAbstractButton {
   bool hovered_ = false;
 };
 
-class ShapeBox : public QWidget {
- public:
-  ShapeBox(QColor border, QWidget* parent);
+// The window's font, for the whole program: the Chinese family (the copy
+// shipped beside the program where the system has none) or else the system's
+// default, at the 12 pixels the classic 9-point layout was drawn for. It is
+// hinted by the font's own instructions: crisp at that size, and the
+// auto-hinter's light hinting cost the start-up a seventh of its work.
+void useInterfaceFont();
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  QColor border_;
-};
+// `font`, shrunk until every line of `text` fits `width` pixels: the
+// layout's places were drawn for a narrower classic font and for the Chinese
+// texts, and a text must show whole without moving.
+QFont fittedFont(QFont font, const QString& text, int width);
 
 // Loads an asset picture built into the program; a null pixmap if missing.
 QPixmap assetPixmap(const QString& relativePath);

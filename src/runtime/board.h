@@ -10,12 +10,9 @@
 
 #include "runtime/canvas.h"
 #include "runtime/control_ids.h"
+#include "runtime/window_frame.h"
 
 namespace kelvaro::runtime {
-
-inline constexpr int kCompactHeight = 329;
-inline constexpr int kFullHeight = 510;
-inline constexpr int kWindowWidth = 719;
 
 class Board : public QObject {
   Q_OBJECT

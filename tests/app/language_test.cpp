@@ -4,7 +4,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -50,7 +49,6 @@ QStringList shownTexts(const QWidget* widget) {
   QStringList texts{widget->toolTip(), widget->windowTitle(), widget->statusTip()};
   if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) texts << button->text();
   if (const auto* label = qobject_cast<const QLabel*>(widget)) texts << label->text();
-  if (const auto* group = qobject_cast<const QGroupBox*>(widget)) texts << group->title();
   if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
     texts << edit->text() << edit->placeholderText();
   if (const auto* spin = qobject_cast<const QSpinBox*>(widget))
@@ -85,13 +83,17 @@ QStringList chineseIn(const QWidget* widget, const QString& name) {
   return found;
 }
 
-// Every control of the table, then every widget of the window and of the
-// windows it owns, menus included.
+// Every control of the table, painted or a widget, then every widget of the
+// window and of the windows it owns, menus included.
 QStringList chineseInWindow(app::MainWindow& window) {
   QStringList found;
   for (runtime::ControlId id : runtime::kAllControls) {
     if (QWidget* widget = window.control(id))
       found << chineseIn(widget, runtime::toQString(id.layoutName()));
+  }
+  for (const app::PaintedControl& painted : window.paintedControls()) {
+    if (!firstCjk(painted.text).isEmpty())
+      found << runtime::toQString(painted.id.layoutName()) + ": " + painted.text;
   }
   found << chineseIn(&window, "window");
   for (const QWidget* widget : window.findChildren<QWidget*>())
@@ -131,9 +133,17 @@ QImage asset(const QString& name) {
   return QImage(QStringLiteral(":/assets/window/") + name).convertToFormat(QImage::Format_RGB32);
 }
 
-// The title strip left of the title buttons: the subtitle the art carries.
+// The title strip inside the window's edge and left of the title buttons:
+// the subtitle the art carries.
 QImage titleStrip(const QImage& image) {
-  return image.convertToFormat(QImage::Format_RGB32).copy(0, 0, 600, 31);
+  return image.convertToFormat(QImage::Format_RGB32).copy(1, 0, 599, 31);
+}
+
+const app::PaintedControl* paintedControlOf(const app::MainWindow& window, runtime::ControlId id) {
+  for (const app::PaintedControl& painted : window.paintedControls()) {
+    if (painted.id == id) return &painted;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -145,9 +155,7 @@ class LanguageTest : public QObject {
   void initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
     // The program's own font, as main sets it: buttons are fitted to it.
-    QFont font(runtime::cjkFamily().value_or(QApplication::font().family()));
-    font.setPixelSize(12);
-    QApplication::setFont(font);
+    app::useInterfaceFont();
   }
 
   void cleanup() { app::installInterfaceTexts(runtime::Language::Chinese); }
@@ -193,8 +201,8 @@ class LanguageTest : public QObject {
   void englishTakesQtTextsArtAndGuide() {
     QVERIFY(app::installInterfaceTexts(runtime::Language::English));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancel"));
-    QCOMPARE(app::assetPixmap("window/main-background.png").toImage().convertToFormat(QImage::Format_RGB32),
-             asset("main-background.en.png"));
+    QCOMPARE(app::assetPixmap("window/main-title.png").toImage().convertToFormat(QImage::Format_RGB32),
+             asset("main-title.en.png"));
     QCOMPARE(app::assetPixmap("window/banner-hover.png").toImage().convertToFormat(QImage::Format_RGB32),
              asset("banner-hover.en.png"));
     // Art without text has no twin and is shared.
@@ -213,15 +221,18 @@ class LanguageTest : public QObject {
     ScriptedShell s;
     for (runtime::ControlId id : runtime::kAllControls) {
       QWidget* widget = s.shell.mainWindow().control(id);
+      const app::PaintedControl* painted = paintedControlOf(s.shell.mainWindow(), id);
+      const QFont font = painted ? painted->font : widget ? widget->font() : QFont();
+      const int width = painted ? painted->place.width() : widget ? widget->width() : 0;
       const runtime::ControlEntry& row = id.entry();
       const QStringList lines = runtime::translated(row.text).split('\n');
       int widest = 0;
       for (const QString& line : lines)
-        widest = std::max(widest, QFontMetrics(widget ? widget->font() : QFont()).horizontalAdvance(line));
+        widest = std::max(widest, QFontMetrics(font).horizontalAdvance(line));
       if (row.kind == runtime::ControlKind::Label || row.kind == runtime::ControlKind::Button) {
-        QVERIFY2(widest <= widget->width(), row.name.data());
+        QVERIFY2(widest <= width, row.name.data());
       } else if (row.kind == runtime::ControlKind::GroupBox && !lines.front().isEmpty()) {
-        QVERIFY2(widest + 8 <= widget->width(), row.name.data());
+        QVERIFY2(widest + 8 <= width, row.name.data());
       }
     }
   }
@@ -238,7 +249,7 @@ class LanguageTest : public QObject {
       const runtime::ControlEntry& row = id.entry();
       const QString table = runtime::toQString(row.text);
       QString shown;
-      if (auto* group = qobject_cast<QGroupBox*>(widget)) shown = group->title();
+      if (const auto* painted = paintedControlOf(s.shell.mainWindow(), id)) shown = painted->text;
       else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         QStringList items;
         for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
@@ -255,8 +266,8 @@ class LanguageTest : public QObject {
     }
     QVERIFY(compared >= 40);
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("取消"));
-    QCOMPARE(app::assetPixmap("window/main-background.png").toImage().convertToFormat(QImage::Format_RGB32),
-             asset("main-background.png"));
+    QCOMPARE(app::assetPixmap("window/main-title.png").toImage().convertToFormat(QImage::Format_RGB32),
+             asset("main-title.png"));
     s.shell.mainWindow().click(controls::kGuideBanner);
     QVERIFY(s.links.opened.front().toLocalFile().endsWith("docs/guide.html"));
     s.dialogs.push(s.dir.filePath("missing.png"));
@@ -306,11 +317,11 @@ class LanguageTest : public QObject {
       QString art;       // the title strip the window shows
     };
     const Run runs[] = {
-        {{}, {}, "main-background.en.png"},                    // the remembered choice
-        {{}, "zh_CN.UTF-8", "main-background.png"},            // the variable over it
-        {{"--lang", "en"}, "zh", "main-background.en.png"},    // --lang over both
-        {{"--lang", "zh"}, "en", "main-background.png"},
-        {{}, "klingon", "main-background.en.png"},             // ignored, with a warning
+        {{}, {}, "main-title.en.png"},                    // the remembered choice
+        {{}, "zh_CN.UTF-8", "main-title.png"},            // the variable over it
+        {{"--lang", "en"}, "zh", "main-title.en.png"},    // --lang over both
+        {{"--lang", "zh"}, "en", "main-title.png"},
+        {{}, "klingon", "main-title.en.png"},             // ignored, with a warning
     };
     for (const Run& run : runs) {
       QProcess program;

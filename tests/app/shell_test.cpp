@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetrics>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -98,13 +97,16 @@ class ShellTest : public QObject {
     QCOMPARE(shell.mainWindow().pos(), QPoint(50, 50));
     QCOMPARE(shell.mainWindow().windowTitle(), QString("Kelvaro"));
     QVERIFY(shell.mainWindow().windowFlags() & Qt::FramelessWindowHint);
+    auto& window = shell.mainWindow();
+    std::size_t paintedCount = 0;
     for (runtime::ControlId id : runtime::kAllControls) {
       const runtime::ControlEntry& row = id.entry();
       const bool dialog = row.kind == runtime::ControlKind::OpenDialog ||
                           row.kind == runtime::ControlKind::SaveDialog;
-      QVERIFY2(dialog || shell.mainWindow().control(id), row.name.data());
+      if (app::isPainted(row.kind)) ++paintedCount;
+      QVERIFY2(dialog || app::isPainted(row.kind) || window.control(id), row.name.data());
     }
-    auto& window = shell.mainWindow();
+    QCOMPARE(window.paintedControls().size(), paintedCount);  // each once, the area below's too
     for (runtime::ControlId box :
          {controls::kBtnCheck, controls::kPasbtnCheck, controls::kBtnOnCheck, controls::kDisCheck,
           controls::kInfocardCheck, controls::kTypeCheck}) {
@@ -127,25 +129,32 @@ class ShellTest : public QObject {
     QVERIFY(!window.control(controls::kPathBox)->isVisibleTo(&window));
     QCOMPARE(qobject_cast<QLineEdit*>(window.control(controls::kStatusBox))->text(),
              QString("当前无任何模式执行"));
-    QCOMPARE(qobject_cast<QGroupBox*>(window.control(controls::kModeBGroup))->title(),
-             QString("  模式B [单图象加工] "));
+    QVERIFY(window.control(controls::kModeBGroup) == nullptr);  // painted by the window
+    const auto& painted = window.paintedControls();
+    const auto modeB = std::ranges::find(painted, controls::kModeBGroup, &app::PaintedControl::id);
+    QVERIFY(modeB != painted.end());
+    QCOMPARE(modeB->text, QString("  模式B [单图象加工] "));
+    QCOMPARE(modeB->place, runtime::windowPlace(controls::kModeBGroup));
   }
 
   // Every label and group title shows its whole text inside its own place,
   // at the layout's sizes (the places were drawn for a narrower font).
   void everyTextShowsWhole() {
     app::Shell shell;
-    for (runtime::ControlId id : runtime::kAllControls) {
-      const runtime::ControlEntry& row = id.entry();
-      const QString text = runtime::translated(row.text);
-      QWidget* widget = shell.mainWindow().control(id);
-      const int advance = QFontMetrics(widget ? widget->font() : QFont()).horizontalAdvance(text);
+    shell.mainWindow().control(controls::kLevelGroup);  // the area below too
+    int texts = 0;
+    for (const app::PaintedControl& painted : shell.mainWindow().paintedControls()) {
+      const runtime::ControlEntry& row = painted.id.entry();
+      QCOMPARE(painted.text, runtime::translated(row.text));
+      const int advance = QFontMetrics(painted.font).horizontalAdvance(painted.text);
       if (row.kind == runtime::ControlKind::Label) {
-        QVERIFY2(advance <= widget->width(), row.name.data());
-      } else if (row.kind == runtime::ControlKind::GroupBox && !text.isEmpty()) {
-        QVERIFY2(advance + 8 <= widget->width(), row.name.data());  // past the title's indent
+        QVERIFY2(advance <= painted.place.width(), row.name.data());
+      } else if (row.kind == runtime::ControlKind::GroupBox && !painted.text.isEmpty()) {
+        QVERIFY2(advance + 8 <= painted.place.width(), row.name.data());  // past the title's indent
       }
+      if (!painted.text.isEmpty()) ++texts;
     }
+    QVERIFY(texts >= 20);
   }
 
   // Qt's own buttons and dialogs speak Chinese too.

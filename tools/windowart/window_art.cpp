@@ -14,6 +14,7 @@
 
 #include "pixel_font.h"
 #include "runtime/fonts.h"
+#include "runtime/window_frame.h"
 #include "system/language.h"
 
 namespace kelvaro::windowart {
@@ -32,11 +33,9 @@ constexpr std::string_view kIconMark[] = {
     "######....", "###.###...", "###..###..", "###...###.", "###....###",
 };
 
-constexpr int kTitleStripRows = 31;  // rows 0 to 30
-constexpr int kSheenRows = 16;       // the upper half of the strip
+using runtime::kTitleStripRows;
+constexpr int kSheenRows = 16;  // the upper half of the strip
 constexpr int kSheenTopGrey = 88;
-const QColor kEdge(48, 48, 48);
-const QColor kMainBody(242, 242, 242);
 const QColor kHelpBody(255, 255, 255);
 const QColor kSubtitleGrey(150, 150, 150);
 const QColor kProductRed(204, 0, 0);
@@ -85,11 +84,6 @@ void paintTitleStrip(QPainter& painter, int width) {
 }
 
 // Dark one-pixel edges left and right and a two-pixel edge along the bottom.
-void paintEdges(QPainter& painter, QSize size) {
-  painter.fillRect(QRect(0, 0, 1, size.height()), kEdge);
-  painter.fillRect(QRect(size.width() - 1, 0, 1, size.height()), kEdge);
-  painter.fillRect(QRect(0, size.height() - 2, size.width(), 2), kEdge);
-}
 
 // Draws runs of text of different colours one after the other on a baseline.
 struct TextRun {
@@ -300,8 +294,8 @@ Result<QString, ArtError> loadCjkFamily() {
   return fail(ArtError::CjkFontMissing);
 }
 
-QImage mainBackground(const QString& cjkFamily, Language language) {
-  QImage image = opaqueCanvas(719, 510, kMainBody);
+QImage mainTitle(const QString& cjkFamily, Language language) {
+  QImage image = opaqueCanvas(runtime::kWindowWidth, kTitleStripRows, Qt::black);
   QPainter painter(&image);
   paintTitleStrip(painter, image.width());
 
@@ -312,10 +306,6 @@ QImage mainBackground(const QString& cjkFamily, Language language) {
   painter.setFont(textFont(cjkFamily, 13));
   painter.setPen(kSubtitleGrey);
   painter.drawText(QPoint(x + 8, 26), wordsFor(language).subtitle);
-
-  // The line at rows 327 and 328 is the bottom edge while the window is 329 high.
-  painter.fillRect(QRect(0, 327, image.width(), 2), kEdge);
-  paintEdges(painter, image.size());
   return image;
 }
 
@@ -328,7 +318,7 @@ QImage helpBackground(const QString& cjkFamily, Language language) {
   x += 2 * kCell;
   drawPixelText(painter, QPoint(x, 5), QStringLiteral("Kelvaro"), redLettering(kCell));
   paintHelpText(painter, cjkFamily, wordsFor(language));
-  paintEdges(painter, image.size());
+  runtime::paintWindowEdges(painter, image.size());
   return image;
 }
 
@@ -437,7 +427,7 @@ std::vector<NamedPicture> allPictures(const QString& cjkFamily) {
     const auto named = [language](const char* name) {
       return runtime::localisedName(QLatin1String(name), language);
     };
-    pictures.push_back({named("main-background.png"), mainBackground(cjkFamily, language)});
+    pictures.push_back({named("main-title.png"), mainTitle(cjkFamily, language)});
     pictures.push_back({named("help-background.png"), helpBackground(cjkFamily, language)});
     pictures.push_back(
         {named("banner-normal.png"), guideBanner(cjkFamily, ButtonLook::Normal, language)});

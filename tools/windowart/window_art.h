@@ -1,6 +1,7 @@
-// The window art of Kelvaro: the main and help window backgrounds, the title
-// buttons, the link banner and the application icon, each drawn from code so
-// the committed PNG files under assets/window/ can be regenerated exactly.
+// The window art of Kelvaro: the main window's title strip, the help
+// window's background, the title buttons, the link banner and the application
+// icon, each drawn from code so the committed PNG files under assets/window/
+// can be regenerated exactly.
 #pragma once
 
 #include <QByteArray>
@@ -31,8 +32,9 @@ using runtime::Language;
 enum class TitleGlyph { Help, Minimise, Close };
 enum class ButtonLook { Normal, Hover };
 
-// 719 by 510: title strip, light-grey body, edges and the line at the 329 cut.
-QImage mainBackground(const QString& cjkFamily, Language language = Language::Chinese);
+// 719 by 31: the main window's title strip with the product's name; the
+// window paints its edges and body itself (runtime/window_frame.h).
+QImage mainTitle(const QString& cjkFamily, Language language = Language::Chinese);
 // 400 by 300: title strip with "about Kelvaro", white body with the help text.
 QImage helpBackground(const QString& cjkFamily, Language language = Language::Chinese);
 // 30 by 30 glossy square, blue when normal and red under the pointer.

@@ -1,5 +1,5 @@
 // The committed window art must be exactly what the art program draws today,
-// and the backgrounds must leave the layout the window relies on.
+// and with the window's own frame it must give the layout the window relies on.
 #include "window_art.h"
 
 #include <QDir>
@@ -7,8 +7,11 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <algorithm>
+
+#include "runtime/window_frame.h"
 
 using namespace kelvaro::windowart;
 
@@ -62,7 +65,7 @@ class WindowArtTest : public QObject {
 
   void picturesHaveTheSizesTheWindowsUse() {
     const std::pair<const char*, QSize> expected[] = {
-        {"main-background.png", {719, 510}},
+        {"main-title.png", {719, 31}},
         {"help-background.png", {400, 300}},
         {"button-help-normal.png", {30, 30}},
         {"button-help-hover.png", {30, 30}},
@@ -72,7 +75,7 @@ class WindowArtTest : public QObject {
         {"button-close-hover.png", {30, 30}},
         {"banner-normal.png", {137, 41}},
         {"banner-hover.png", {137, 41}},
-        {"main-background.en.png", {719, 510}},
+        {"main-title.en.png", {719, 31}},
         {"help-background.en.png", {400, 300}},
         {"banner-normal.en.png", {137, 41}},
         {"banner-hover.en.png", {137, 41}},
@@ -117,13 +120,13 @@ class WindowArtTest : public QObject {
     }
   }
 
-  // The English twins carry other words on the same art: the main window's
-  // body and the banner's emblem are the same, the lettering is not.
+  // The English twins carry other words on the same art: the product's name
+  // and the banner's emblem are the same, the lettering is not.
   void englishArtDiffersOnlyInItsWords() {
-    const QImage chinese = argb(mainBackground(family_, Language::Chinese));
-    const QImage english = argb(mainBackground(family_, Language::English));
-    QCOMPARE(english.copy(0, 31, 719, 479), chinese.copy(0, 31, 719, 479));
-    QVERIFY(english.copy(0, 0, 719, 31) != chinese.copy(0, 0, 719, 31));
+    const QImage chinese = argb(mainTitle(family_, Language::Chinese));
+    const QImage english = argb(mainTitle(family_, Language::English));
+    QCOMPARE(english.copy(0, 0, 130, 31), chinese.copy(0, 0, 130, 31));
+    QVERIFY(english != chinese);
     for (ButtonLook look : {ButtonLook::Normal, ButtonLook::Hover}) {
       const QImage banner = argb(guideBanner(family_, look, Language::English));
       const QImage original = argb(guideBanner(family_, look, Language::Chinese));
@@ -134,8 +137,16 @@ class WindowArtTest : public QObject {
             argb(helpBackground(family_, Language::Chinese)));
   }
 
-  void mainBackgroundKeepsItsLayout() {
-    const QImage image = argb(mainBackground(family_));
+  // The main window at its full height as it paints itself: the title
+  // strip's art, then its body and edges.
+  void mainWindowKeepsItsLayout() {
+    QImage image(kelvaro::runtime::kWindowWidth, kelvaro::runtime::kFullHeight, QImage::Format_ARGB32);
+    image.fill(Qt::magenta);
+    {
+      QPainter painter(&image);
+      painter.drawImage(0, 0, mainTitle(family_));
+      kelvaro::runtime::paintMainBody(painter, image.size());
+    }
     QCOMPARE(image.pixel(300, 150), qRgb(242, 242, 242));
     QCOMPARE(image.pixel(300, 420), qRgb(242, 242, 242));
     for (int x : {0, 359, 718}) {
