@@ -3,18 +3,16 @@
 # Qt Widgets window of the same size that quits the same way (bench/floor/trivial_window.cpp).
 # usage: bench/pipeline/first_paint.sh BUILD_DIR [RUNS]
 # Both run on one X server under xvfb-run -a; with KELVARO_PAINT_PLATFORM=offscreen they run
-# on Qt's offscreen platform instead. Each figure is hyperfine's median over RUNS runs after
-# two warm-ups; ratio = ours / floor. Where allowed (root) the runs take real-time priority
-# (chrt -f), so that other work on the machine does not decide the figures.
+# on Qt's offscreen platform instead. The two run in turns (alternate.py), RUNS times each
+# after two warm-ups; the figures are the medians of each and of the runs' ratios ours /
+# floor. Where allowed (root) the runs take real-time priority (chrt -f), so that other work
+# on the machine does not decide the figures.
 set -eu
 build=${1:?usage: first_paint.sh BUILD_DIR [RUNS]}
 runs=${2:-15}
 here=$(dirname "$0")
 app="$build/src/app/kelvaro"
 floor="$build/bench/floor/trivial_window"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT INT TERM
-
 priority=""
 if chrt -f 10 true 2>/dev/null; then priority="chrt -f 10"; fi
 
@@ -25,14 +23,13 @@ else
   display="xvfb-run -a"
 fi
 # shellcheck disable=SC2086 # the priority and display are command words
-$priority $display hyperfine -N --style none --warmup 2 --runs "$runs" \
-  --export-json "$work/paint.json" \
-  -n ours "$app --exit-after-first-paint" -n floor "$floor" >/dev/null 2>&1 || {
+figures=$($priority $display python3 "$here/alternate.py" "$runs" 2 \
+  -- "$app" --exit-after-first-paint -- "$floor" 2>/dev/null) || {
   echo "a window did not start (xvfb-run, or try KELVARO_PAINT_PLATFORM=offscreen)" >&2
   exit 1
 }
-# shellcheck disable=SC2046 # one figure a word
-set -- $(python3 "$here/figures.py" "$work/paint.json" median)
-printf 'first paint: ours %.1f ms, floor %.1f ms, ratio %.2f (wall, median of %s runs, %s, %s)\n' \
-  "$(echo "$1 * 1000" | bc -l)" "$(echo "$2 * 1000" | bc -l)" "$(echo "$1 / $2" | bc -l)" \
+# shellcheck disable=SC2086 # one figure a word
+set -- $figures
+printf 'first paint: ours %.1f ms, floor %.1f ms, ratio %.2f (wall, medians of %s runs in turns, %s, %s)\n' \
+  "$(echo "$1 * 1000" | bc -l)" "$(echo "$2 * 1000" | bc -l)" "$3" \
   "$runs" "$platform" "${priority:-normal priority}"

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "picture/picture.h"
 #include "runtime/bmp_codec.h"
 #include "runtime/fonts.h"
 #include "system/data_files.h"
@@ -159,8 +160,20 @@ class AssetIconEngine final : public QIconEngine {
 
 }  // namespace
 
+// Through the program's own reader, as every picture is: the same pixels, and
+// no image-format plugins looked up while the window starts.
 QPixmap assetPixmap(const QString& relativePath) {
-  return QPixmap(assetFile(relativePath));
+  QFile file(assetFile(relativePath));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  const auto pixels =
+      picture::readPicture(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                     static_cast<std::size_t>(bytes.size())));
+  if (!pixels) return {};
+  const QImage image(pixels->bgra.data(), pixels->width, pixels->height, pixels->width * 4,
+                     QImage::Format_ARGB32);
+  // A converted copy owns its pixels; the decoded buffer goes with this scope.
+  return QPixmap::fromImage(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 AssetDecode::AssetDecode(const QString& relativePath) : relativePath_(relativePath) {}

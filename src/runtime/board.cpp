@@ -40,8 +40,7 @@ Board::Board() {
         break;
       }
       case ControlKind::PictureBox:
-        pictureBoxes_.emplace(name, readAsset(control.asset));
-        break;
+        break;  // its asset, read when asked for (picture)
       case ControlKind::CheckBox:
       case ControlKind::RadioBox:
         checks_.emplace(name, (control.flags & kChecked) ? 1 : 0);
@@ -71,8 +70,10 @@ bool Board::hasCanvas(ControlId name) const {
   return canvases_.contains(name);
 }
 
+// Picture boxes show a fixed asset; it is read when a box is built, not with
+// the board at start.
 Bytes Board::picture(ControlId name) const {
-  if (auto it = pictureBoxes_.find(name); it != pictureBoxes_.end()) return it->second;
+  if (name.entry().kind == ControlKind::PictureBox) return readAsset(name.entry().asset);
   return canvas(name).picture();
 }
 

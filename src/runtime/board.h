@@ -19,7 +19,8 @@ class Board : public QObject {
 
  public:
   // Builds every control's model from the control table, with its initial
-  // texts, states and pictures (templates and masks from the assets).
+  // texts, states and canvas pictures; picture boxes read their asset when
+  // asked for it.
   Board();
 
   Canvas& canvas(ControlId id);
@@ -61,7 +62,6 @@ class Board : public QObject {
   void notify(ControlId id);
 
   std::map<ControlId, Canvas> canvases_;
-  std::map<ControlId, Bytes> pictureBoxes_;
   std::map<ControlId, QString> texts_;
   std::map<ControlId, int> checks_;
   std::map<ControlId, int> selections_;
