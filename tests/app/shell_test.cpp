@@ -137,6 +137,39 @@ class ShellTest : public QObject {
     QCOMPARE(modeB->place, runtime::windowPlace(controls::kModeBGroup));
   }
 
+  // The window paints its group boxes, labels and shape boxes: a group's
+  // frame broken by its title in the group's colour, a label's text in its
+  // colour, a shape box filled with its colour.
+  void paintedControlsShowWhereTheTableSays() {
+    app::Shell shell;
+    const QImage shot = shell.mainWindow().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // Text is smoothed: some pixel of its strokes comes near its colour.
+    const auto holdsColour = [&](const QRect& area, QColor colour) {
+      for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+          const QColor pixel = shot.pixelColor(x, y);
+          const int distance = std::abs(pixel.red() - colour.red()) +
+                               std::abs(pixel.green() - colour.green()) +
+                               std::abs(pixel.blue() - colour.blue());
+          if (distance < 90) return true;
+        }
+      }
+      return false;
+    };
+    const QColor frame(0xc8, 0xc8, 0xc8);
+    const QRect group = runtime::windowPlace(controls::kSingleGroup);
+    QCOMPARE(shot.pixelColor(group.right() - 2, group.top() + 6), frame);  // top edge past the title
+    QCOMPARE(shot.pixelColor(group.left(), group.top() + 40), frame);
+    QCOMPARE(shot.pixelColor(group.right(), group.bottom()), frame);
+    QVERIFY(shot.pixelColor(group.left() + 12, group.top() + 6) != frame);  // under the title
+    QVERIFY(holdsColour(group.adjusted(8, 0, 0, 12 - group.height()), QColor(Qt::black)));
+    const QRect label = runtime::windowPlace(controls::kGradientPrompt);
+    QVERIFY(holdsColour(label, controls::kGradientPrompt.entry().qcolour()));
+    const QRect shape = runtime::windowPlace(controls::kShapeBoxes[0]);
+    QCOMPARE(shot.pixelColor(shape.topLeft()), controls::kShapeBoxes[0].entry().qcolour());
+    QCOMPARE(shot.pixelColor(shape.bottomRight()), controls::kShapeBoxes[0].entry().qcolour());
+  }
+
   // Every label and group title shows its whole text inside its own place,
   // at the layout's sizes (the places were drawn for a narrower font).
   void everyTextShowsWhole() {
