@@ -100,7 +100,8 @@ void MainWindow::buildControls(bool belowCompactHeight) {
       if (isDecoration(row) != decorations || liesBelowCompactHeight(id) != belowCompactHeight)
         continue;
       if (isPainted(row.kind)) {
-        paintedControls_.push_back(paintedControl(id, runtime::windowPlace(id), font()));
+        paintedControls_.push_back(
+            paintedControl(id, runtime::windowPlace(id), rt_.board().text(id), font()));
         continue;
       }
       QWidget* widget = makeControl(id);
@@ -244,6 +245,10 @@ void MainWindow::showBoardValue(ControlId key) {
   } else if (key.entry().kind == ControlKind::CheckBox) {
     showSizeTips();
   }
+  if (isPainted(key.entry().kind)) {
+    showPaintedValue(key);
+    return;
+  }
   // A control not built yet takes the value from the board when it is.
   QWidget* widget = builtControl(key);
   if (widget == nullptr) return;
@@ -260,6 +265,16 @@ void MainWindow::showBoardValue(ControlId key) {
     button->setText(rt_.board().text(key));
   } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
     combo->setCurrentIndex(rt_.board().selection(key));
+  }
+}
+
+// A painted label or group title follows the board as a widget does.
+void MainWindow::showPaintedValue(ControlId key) {
+  for (PaintedControl& painted : paintedControls_) {
+    if (painted.id != key) continue;
+    update(paintedArea(painted));
+    painted = paintedControl(key, painted.place, rt_.board().text(key), font());
+    update(paintedArea(painted));
   }
 }
 
@@ -428,7 +443,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
   painter.drawPixmap(0, 0, titleStrip_.take());
   runtime::paintMainBody(painter, size());
   for (const PaintedControl& control : paintedControls_) {
-    if (event->region().intersects(control.place)) paintControl(painter, control);
+    if (event->region().intersects(paintedArea(control))) paintControl(painter, control);
   }
   if (!painted_) {
     painted_ = true;

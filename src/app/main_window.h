@@ -67,6 +67,7 @@ class MainWindow : public QWidget {
   QWidget* makePictureBox(runtime::ControlId id);
   QWidget* makeImageButton(runtime::ControlId id);
   void showBoardValue(runtime::ControlId id);
+  void showPaintedValue(runtime::ControlId id);
   void followWindowState();
   void pasteFromClipboard();
   void run(runtime::Action action);

@@ -4,7 +4,6 @@
 #include <QRegion>
 
 #include "app/widgets.h"
-#include "system/language.h"
 
 namespace kelvaro::app {
 namespace {
@@ -55,15 +54,20 @@ bool isPainted(ControlKind kind) {
          kind == ControlKind::ShapeBox;
 }
 
-PaintedControl paintedControl(runtime::ControlId id, const QRect& place, const QFont& windowFont) {
+PaintedControl paintedControl(runtime::ControlId id, const QRect& place, const QString& text,
+                              const QFont& windowFont) {
   const runtime::ControlEntry& row = id.entry();
-  PaintedControl control{id, place, runtime::translated(row.text), windowFont};
+  PaintedControl control{id, place, text, windowFont};
   if (row.kind == ControlKind::GroupBox) {
     control.font = fittedFont(windowFont, control.text, place.width() - 2 * kTitleIndent);
   } else if (row.kind == ControlKind::Label) {
     control.font = fittedFont(windowFont, control.text, place.width());
   }
   return control;
+}
+
+QRect paintedArea(const PaintedControl& control) {
+  return control.place.united(titlePlace(control));
 }
 
 void paintControl(QPainter& painter, const PaintedControl& control) {

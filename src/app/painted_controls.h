@@ -1,8 +1,7 @@
 // Group boxes, labels and shape boxes: the window paints them itself, over
-// its background and under its widgets. They never change while the window
-// lives (their texts are the language's at start), take no input and hold no
-// value, so a widget each would only cost the start-up its creation, polish
-// and paint event.
+// its background and under its widgets. They take no input and show only a
+// text from the board, so a widget each would only cost the start-up its
+// creation, polish and paint event.
 #pragma once
 
 #include <QFont>
@@ -18,14 +17,20 @@ namespace kelvaro::app {
 struct PaintedControl {
   runtime::ControlId id;
   QRect place;   // in the window
-  QString text;  // a group's title or a label's text, as the user's language shows it
+  QString text;  // a group's title or a label's text, as the board holds it
   QFont font;    // the window's font, shrunk until the text fits its place
 };
 
 // Group boxes, labels and shape boxes are painted; every other kind is a widget.
 bool isPainted(runtime::ControlKind kind);
 
-PaintedControl paintedControl(runtime::ControlId id, const QRect& place, const QFont& windowFont);
+// The control showing `text`, its font shrunk until the text fits its place.
+PaintedControl paintedControl(runtime::ControlId id, const QRect& place, const QString& text,
+                              const QFont& windowFont);
+
+// Where painting the control draws: its place, and the row above it that a
+// group's title reaches.
+QRect paintedArea(const PaintedControl& control);
 
 void paintControl(QPainter& painter, const PaintedControl& control);
 

@@ -168,6 +168,12 @@ class ShellTest : public QObject {
     const QRect shape = runtime::windowPlace(controls::kShapeBoxes[0]);
     QCOMPARE(shot.pixelColor(shape.topLeft()), controls::kShapeBoxes[0].entry().qcolour());
     QCOMPARE(shot.pixelColor(shape.bottomRight()), controls::kShapeBoxes[0].entry().qcolour());
+
+    // A painted label follows the board as a widget does.
+    shell.board().setText(controls::kGradientPrompt, "Gradient");
+    const auto& painted = shell.mainWindow().paintedControls();
+    const auto prompt = std::ranges::find(painted, controls::kGradientPrompt, &app::PaintedControl::id);
+    QCOMPARE(prompt->text, QString("Gradient"));
   }
 
   // Every label and group title shows its whole text inside its own place,
