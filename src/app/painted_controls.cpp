@@ -19,17 +19,17 @@ constexpr int kGroupFrameTop = 6;
 constexpr int kTitleIndent = 8;
 
 // The title's place breaks the frame; the text sits a pixel inside it.
-QRect titlePlace(const PaintedControl& group) {
-  if (group.text.isEmpty()) return {};
-  const QFontMetrics metrics(group.font);
-  return {group.place.left() + kTitleIndent, group.place.top() - 1,
-          metrics.horizontalAdvance(group.text) + 3, metrics.height()};
+QRect titlePlace(const QRect& group, const QString& text, const QFont& font) {
+  if (text.isEmpty()) return {};
+  const QFontMetrics metrics(font);
+  return {group.left() + kTitleIndent, group.top() - 1, metrics.horizontalAdvance(text) + 3,
+          metrics.height()};
 }
 
 // A 1-pixel frame broken where the title sits on its top edge.
 void paintGroupBox(QPainter& painter, const PaintedControl& group) {
   const QRect frame = group.place.adjusted(0, kGroupFrameTop, 0, 0);
-  const QRect title = titlePlace(group);
+  const QRect& title = group.title;
   painter.save();
   painter.setClipRegion(QRegion(frame) - QRegion(title), Qt::IntersectClip);
   painter.setPen(kGroupFrame);
@@ -57,9 +57,10 @@ bool isPainted(ControlKind kind) {
 PaintedControl paintedControl(runtime::ControlId id, const QRect& place, const QString& text,
                               const QFont& windowFont) {
   const runtime::ControlEntry& row = id.entry();
-  PaintedControl control{id, place, text, windowFont};
+  PaintedControl control{id, place, text, windowFont, {}};
   if (row.kind == ControlKind::GroupBox) {
     control.font = fittedFont(windowFont, control.text, place.width() - 2 * kTitleIndent);
+    control.title = titlePlace(place, control.text, control.font);
   } else if (row.kind == ControlKind::Label) {
     control.font = fittedFont(windowFont, control.text, place.width());
   }
@@ -67,7 +68,7 @@ PaintedControl paintedControl(runtime::ControlId id, const QRect& place, const Q
 }
 
 QRect paintedArea(const PaintedControl& control) {
-  return control.place.united(titlePlace(control));
+  return control.place.united(control.title);
 }
 
 void paintControl(QPainter& painter, const PaintedControl& control) {

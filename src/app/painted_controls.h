@@ -19,6 +19,7 @@ struct PaintedControl {
   QRect place;   // in the window
   QString text;  // a group's title or a label's text, as the board holds it
   QFont font;    // the window's font, shrunk until the text fits its place
+  QRect title;   // a group's title, which breaks its frame's top edge; empty for the rest
 };
 
 // Group boxes, labels and shape boxes are painted; every other kind is a widget.
