@@ -18,6 +18,10 @@ WINDOWS_PACKAGES=(
   qt6-l10n-tools zip unzip xvfb xauth curl
 )
 
+# The libraries' places that CMake remembers, forgotten at each configure: the
+# prefixes are named by version, and a new version must not meet an old path.
+WINDOWS_REFIND=(-U '*_INCLUDE_DIR' -U '*_LIBRARY' -U '*_LIBRARY_RELEASE' -U '*_LIBRARY_DEBUG')
+
 # Runs a Windows program under wine in a private prefix, quietly.
 windows_run() {
   WINEPREFIX="$WINDOWS_CACHE/wine" WINEDEBUG=-all "$@"
@@ -34,11 +38,25 @@ windows_source_entries() {
   done
 }
 
-# Writes the private apt configuration and reads its package lists (once a day).
-windows_apt() {
-  local apt="$WINDOWS_BUILD/apt"
+# Debian's development suite as a deb-src entry, at the URI of the system's
+# own Debian entry: for a source that the system's suites list but whose files
+# the archive no longer serves.
+windows_unstable_entries() {
+  local uri
+  uri="$(windows_source_entries |
+    sed -n -e 's/^URIs: //p' -e 's/^deb-src \(\[[^]]*\] \)\{0,1\}\([^ ]*\) .*/\2/p' |
+    grep -v -e security -e updates | head -n 1)"
+  printf 'Types: deb-src\nURIs: %s\nSuites: unstable\nComponents: main\n' "$uri"
+  printf 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg\n'
+}
+
+# Writes the private apt configuration in folder $1 over the deb-src entries
+# that command $2 prints, makes it the one apt uses (APT_CONFIG), and reads its
+# package lists (once a day).
+windows_apt_config() {
+  local apt="$1" entries="$2"
   mkdir -p "$apt/parts" "$apt/lists/partial" "$apt/cache/archives/partial"
-  windows_source_entries >"$apt/parts/deb-src.list.tmp"
+  "$entries" >"$apt/parts/deb-src.list.tmp"
   # Entries of the one-line form and the deb822 form go to files of their kind.
   grep '^deb-src ' "$apt/parts/deb-src.list.tmp" >"$apt/parts/deb-src.list" || true
   grep -v '^deb-src ' "$apt/parts/deb-src.list.tmp" >"$apt/parts/deb-src.sources" || true
@@ -57,16 +75,26 @@ CONF
   fi
 }
 
-# The newest version of source package $1 that the archive still serves: a
-# mirror may list a security update whose files it does not hold. Remembered
+# The private apt configuration over the system's own suites.
+windows_apt() {
+  windows_apt_config "$WINDOWS_BUILD/apt" windows_source_entries
+}
+
+# The newest version of source package $1 whose files the archive still
+# serves, every one of them: a mirror may list a security update whose files
+# it does not hold, or a source whose tarballs it no longer has. Remembered
 # until the lists are next read.
 windows_source_version() {
-  local memo="$WINDOWS_BUILD/apt/versions/$1" version dsc
+  local memo version uri served
+  memo="$(dirname "$APT_CONFIG")/versions/$1"
   if [ ! -s "$memo" ]; then
     mkdir -p "$(dirname "$memo")"
     for version in $(apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -uVr); do
-      dsc="$(apt-get source --print-uris -qq "$1=$version" | sed -n "s/^'\([^']*\.dsc\)'.*/\1/p")"
-      if [ -n "$dsc" ] && curl -sfI -o /dev/null "$dsc"; then
+      served=1
+      for uri in $(apt-get source --print-uris -qq "$1=$version" | sed -n "s/^'\([^']*\)'.*/\1/p"); do
+        curl -sfI -o /dev/null "$uri" || { served=0; break; }
+      done
+      if [ "$served" -eq 1 ]; then
         echo "$version" >"$memo"
         break
       fi
@@ -156,25 +184,33 @@ windows_squish() {
   WINDOWS_PREFIXES+=("$prefix")
 }
 
-# StormLib, the maps' archives, is to come from Debian's source like the
-# libraries above. The archive lists stormlib's source package but serves
-# neither its orig nor its debian tarball (404 for both), so there is nothing
-# to build it from: until there is, the Windows build is made without it
-# (CMake finds no StormLib and leaves archive maps out; folder maps work) and
-# every run says so.
+# StormLib from Debian's source, static, into the cache's prefix: the maps'
+# MPQ archives. The system's suites list stormlib but the archive serves its
+# tarballs no longer, so its source comes from Debian's development suite
+# (through a second private apt configuration) when they do not. Built with
+# the copies of bzip2, LibTomCrypt and LibTomMath its source carries (its
+# Windows build always takes those two) and against our zlib, in its UNICODE
+# form: file names reach it as UTF-16, whatever the system's code page. One
+# patch of ours (scripts/windows-patches) fits its source to a static link.
 windows_storm() {
-  local version uri fetchable=1
-  version="$(windows_source_version stormlib 2>/dev/null)" || fetchable=0
-  if [ "$fetchable" -eq 1 ]; then
-    for uri in $(apt-get source --print-uris -qq "stormlib=$version" | sed -n "s/^'\([^']*\)'.*/\1/p"); do
-      curl -sfI -o /dev/null "$uri" || fetchable=0
-    done
+  local version patch prefix src prefixes
+  version="$(windows_source_version stormlib 2>/dev/null)" || {
+    windows_apt_config "$WINDOWS_BUILD/apt-unstable" windows_unstable_entries
+    version="$(windows_source_version stormlib)"
+  }
+  patch="$ROOT/scripts/windows-patches/stormlib-last-error.patch"
+  prefix="$WINDOWS_CACHE/stormlib-$version-$(sha256sum "$patch" | cut -c1-8)"
+  if [ ! -f "$prefix/lib/libStormLib.a" ]; then
+    step "windows: building StormLib $version (cached in $prefix)"
+    src="$WINDOWS_BUILD/sources/stormlib-src"
+    windows_fetch_source stormlib "$src" "$version"
+    patch -d "$src" -p1 -s <"$patch"
+    prefixes="$(IFS=';'; echo "${WINDOWS_PREFIXES[*]}")"
+    windows_cmake_install "$src" "$WINDOWS_BUILD/stormlib" "$prefix" -DKELVARO_WINDOWS_PREFIX="$prefixes" \
+      -DBUILD_SHARED_LIBS=OFF -DSTORM_UNICODE=ON -DSTORM_BUILD_TESTS=OFF
   fi
-  if [ "$fetchable" -eq 1 ]; then
-    step "windows: StormLib's source can be fetched now: its cross-build is still to be added; archive maps left out"
-  else
-    step "windows: StormLib's source is not served by the archive: archive maps left out, folder maps only"
-  fi
+  windows_apt
+  WINDOWS_PREFIXES+=("$prefix")
 }
 
 # Qt's base modules from Debian's qt6-base source, shared libraries, into the
@@ -246,7 +282,7 @@ windows_core_test() {
   step "windows: cross-building the core in $build"
   # -O2, as the Linux build: GCC 12 at -O3 warns falsely on vector copies (array-bounds).
   cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" \
-    -DKELVARO_WINDOWS_PREFIX="$prefixes" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "${WINDOWS_REFIND[@]}" -DKELVARO_WINDOWS_PREFIX="$prefixes" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
     -DKELVARO_CORE_ONLY=ON -DKELVARO_WERROR=ON -DKELVARO_BENCH=OFF >/dev/null
   cmake --build "$build"
@@ -281,7 +317,7 @@ windows_release_build() {
   step "windows: cross-building Kelvaro in $WINDOWS_RELEASE"
   # -O2: GCC 12 at -O3 warns falsely on vector copies (array-bounds).
   cmake -S "$ROOT" -B "$WINDOWS_RELEASE" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" \
-    -DKELVARO_WINDOWS_PREFIX="$prefixes" -DCMAKE_BUILD_TYPE=Release \
+    "${WINDOWS_REFIND[@]}" -DKELVARO_WINDOWS_PREFIX="$prefixes" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DKELVARO_WERROR=ON -DKELVARO_TESTS=OFF -DKELVARO_TOOLS=OFF -DKELVARO_BENCH=OFF >/dev/null
@@ -366,7 +402,7 @@ windows_zip() {
   cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$stage/translations/"
   cp /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$stage/fonts/"
   local package
-  for package in libqt6core6 libjpeg62-turbo libpng16-16 zlib1g libsquish0 fonts-wqy-microhei; do
+  for package in libqt6core6 libjpeg62-turbo libpng16-16 zlib1g libsquish0 libstorm9 fonts-wqy-microhei; do
     cp "/usr/share/doc/$package/copyright" "$stage/licenses/$package.txt"
   done
   (cd "$WINDOWS_BUILD" && zip -qr9X "$WINDOWS_ZIP" "$name")
@@ -453,4 +489,11 @@ windows_cli_commands() {
   cli convert ../in/picture.tga --into-map "$map" --map-folder 'war3mapImported\Icons'
   cli info "$map"
   cli extract "$map" '*.blp' -o out/extracted
+  # An archive map likewise, the one the map fuzzer's seeds start from.
+  local archive="out/地图 Archive.w3x"
+  cp "$ROOT/fuzz/map/corpus/standard.w3x" "$archive"
+  cli make ../in/photo.jpg --into-map "$archive" --kinds btn,dis --name 英雄
+  cli convert ../in/picture.tga --into-map "$archive" --map-folder 'war3mapImported\Icons'
+  cli info "$archive"
+  cli extract "$archive" '*.blp' -o out/extracted-archive
 }

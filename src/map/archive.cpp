@@ -51,8 +51,10 @@ bool archivesSupported() {
 
 struct Archive::State {
   HANDLE handle = nullptr;
+  std::filesystem::path file;
   std::vector<std::string> names;
   bool allNamesKnown = true;
+  std::optional<SingleUnitFiles> singleUnit;
 
   ~State() {
     if (handle) SFileCloseArchive(handle);
@@ -65,6 +67,8 @@ struct Archive::State {
 
 Result<Bytes, MapError> Archive::State::readFile(std::string_view name) const {
   const std::string wanted = toArchivePath(name);
+  if (singleUnit && singleUnit->contains(wanted))
+    return fail(MapError{MapErrorCode::FileDamaged, wanted + " (stored in one unit)"});
   HANDLE file = nullptr;
   if (!SFileOpenFileEx(handle, wanted.c_str(), SFILE_OPEN_FROM_MPQ, &file))
     return failed(MapErrorCode::FileDamaged, wanted);
@@ -133,6 +137,8 @@ Result<Archive, MapError> Archive::open(const std::filesystem::path& file, Acces
   }
 
   auto state = std::make_unique<State>();
+  state->file = file;
+  state->singleUnit.emplace(bytes);
   const DWORD flags = access == Access::Read ? MPQ_OPEN_READ_ONLY : 0;
   if (!SFileOpenArchive(file.c_str(), 0, flags, &state->handle)) {
     state->handle = nullptr;
@@ -214,12 +220,32 @@ Result<Done, MapError> Archive::put(std::string_view name, std::span<const std::
   return Done{};
 }
 
+namespace {
+
+// Every file's hash entry as Blizzard's tools and StormLib 9.40 write it
+// (see hashTableWithEntryFlagsCleared): the same map on every system.
+Result<Done, MapError> clearEntryFlags(const std::filesystem::path& file) {
+  std::fstream stream(file, std::ios::binary | std::ios::in | std::ios::out);
+  const Bytes bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+  const std::optional<HashTableBytes> table = hashTableWithEntryFlagsCleared(bytes);
+  if (!table) return fail(MapError{MapErrorCode::WriteFailed, "hash table"});
+  stream.clear();
+  stream.seekp(std::streamoff(table->offset));
+  stream.write(reinterpret_cast<const char*>(table->bytes.data()),
+               std::streamsize(table->bytes.size()));
+  stream.flush();
+  if (!stream) return fail(MapError{MapErrorCode::WriteFailed, "hash table"});
+  return Done{};
+}
+
+}  // namespace
+
 Result<Done, MapError> Archive::close() {
   const bool flushed = SFileFlushArchive(state_->handle);
   const bool closed = SFileCloseArchive(state_->handle);
   state_->handle = nullptr;
   if (!flushed || !closed) return failed(MapErrorCode::WriteFailed, "close");
-  return Done{};
+  return clearEntryFlags(state_->file);
 }
 
 }  // namespace kelvaro::map

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/little_endian.h"
@@ -72,6 +73,19 @@ std::vector<std::uint32_t> decryptedTable(std::span<const std::uint8_t> bytes, s
   return words;
 }
 
+// Rule: the stream cipher's other way: the seed follows the plain words.
+std::vector<std::uint8_t> encryptedTable(std::span<const std::uint32_t> words, std::uint32_t key) {
+  std::vector<std::uint8_t> bytes(words.size() * 4);
+  std::uint32_t seed = 0xEEEEEEEE;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    seed += cryptTable()[0x400 + (key & 0xFF)];
+    putLittleEndian32(bytes, 4 * i, words[i] ^ (key + seed));
+    key = ((~key << 0x15) + 0x11111111) | (key >> 0x0B);
+    seed = words[i] + seed + (seed << 5) + 3;
+  }
+  return bytes;
+}
+
 std::optional<std::size_t> archiveHeaderAt(std::span<const std::uint8_t> file) {
   for (std::size_t at = 0; file.size() >= kHeaderBytes && at <= file.size() - kHeaderBytes;
        at += kHeaderStep) {
@@ -100,6 +114,25 @@ Table partInside(const Table& table, std::size_t archiveBytes) {
   if (table.offset > archiveBytes) return {table.offset, 0};
   const std::size_t fit = (archiveBytes - table.offset) / kEntryBytes;
   return {table.offset, std::uint32_t(std::min<std::size_t>(table.entries, fit))};
+}
+
+// The words of a table's entries that lie in the file, decrypted.
+std::vector<std::uint32_t> tableWords(std::span<const std::uint8_t> archive, const Table& table,
+                                      std::uint32_t key) {
+  return decryptedTable(archive.subspan(table.offset, table.entries * kEntryBytes), key);
+}
+
+// The hash and block tables as the archive header places them.
+Table hashTableOf(std::span<const std::uint8_t> archive) {
+  return {littleEndian32(archive, 16), littleEndian32(archive, 24)};
+}
+Table blockTableOf(std::span<const std::uint8_t> archive) {
+  return {littleEndian32(archive, 20), littleEndian32(archive, 28)};
+}
+
+// A name's two checks, as one hash entry holds them.
+std::uint64_t nameChecks(std::string_view name) {
+  return std::uint64_t{nameHash(name, 1)} << 32 | nameHash(name, 2);
 }
 
 std::optional<MapError> problem(MapErrorCode code, const char* why) {
@@ -143,8 +176,7 @@ std::unordered_map<std::uint32_t, std::string_view> namedBlocks(
                           hashWords[entry + 3]);
   std::unordered_map<std::uint32_t, std::string_view> named;
   auto learn = [&](std::string_view name) {
-    const auto found =
-        blockOfHashes.find(std::uint64_t{nameHash(name, 1)} << 32 | nameHash(name, 2));
+    const auto found = blockOfHashes.find(nameChecks(name));
     if (found != blockOfHashes.end()) named.emplace(found->second, name);
   };
   for (std::string_view name : kInternalNames) learn(name);
@@ -158,10 +190,8 @@ std::unordered_map<std::uint32_t, std::string_view> namedBlocks(
 // needs.
 std::optional<MapError> checkEntries(std::span<const std::uint8_t> archive, const Table& hashes,
                                      const Table& blocks, std::span<const std::string> names) {
-  const std::vector<std::uint32_t> hashWords =
-      decryptedTable(archive.subspan(hashes.offset, hashes.entries * kEntryBytes), kHashTableKey);
-  const std::vector<std::uint32_t> blockWords =
-      decryptedTable(archive.subspan(blocks.offset, blocks.entries * kEntryBytes), kBlockTableKey);
+  const std::vector<std::uint32_t> hashWords = tableWords(archive, hashes, kHashTableKey);
+  const std::vector<std::uint32_t> blockWords = tableWords(archive, blocks, kBlockTableKey);
   std::optional<MapError> writeProblem;
   for (std::size_t entry = 0; entry < hashes.entries; ++entry) {
     const std::uint32_t block = hashWords[entry * 4 + 3];
@@ -210,8 +240,8 @@ std::optional<MapError> checkArchiveTables(std::span<const std::uint8_t> wholeFi
   const std::uint32_t sectorShift = std::uint32_t{archive[14]} | std::uint32_t{archive[15]} << 8;
   if (sectorShift > kMaxSectorShift)
     return problem(MapErrorCode::ArchiveDamaged, "a sector size too large");
-  const Table hashes{littleEndian32(archive, 16), littleEndian32(archive, 24)};
-  const Table blocks{littleEndian32(archive, 20), littleEndian32(archive, 28)};
+  const Table hashes = hashTableOf(archive);
+  const Table blocks = blockTableOf(archive);
   // A table cannot hold more entries than the bytes that could hold them.
   const std::size_t capacity = archive.size() / kEntryBytes;
   if (hashes.entries > capacity || blocks.entries > capacity)
@@ -225,6 +255,42 @@ std::optional<MapError> checkArchiveTables(std::span<const std::uint8_t> wholeFi
   if (hashes.entries == 0 || (hashes.entries & (hashes.entries - 1)) != 0)
     return problem(MapErrorCode::CannotRewrite, "a hash table size not a power of two");
   return entries;
+}
+
+std::optional<HashTableBytes> hashTableWithEntryFlagsCleared(
+    std::span<const std::uint8_t> wholeFile) {
+  const std::optional<std::size_t> headerAt = archiveHeaderAt(wholeFile);
+  if (!headerAt) return std::nullopt;
+  const std::span<const std::uint8_t> archive = wholeFile.subspan(*headerAt);
+  const Table hashes = hashTableOf(archive);
+  if (!insideFile(hashes, archive.size())) return std::nullopt;
+  std::vector<std::uint32_t> words = tableWords(archive, hashes, kHashTableKey);
+  for (std::size_t entry = 0; entry + 3 < words.size(); entry += 4) {
+    const std::uint32_t block = words[entry + 3];
+    if (block != kFreeEntry && block != kDeletedEntry) words[entry + 2] &= 0x00FFFFFF;
+  }
+  return HashTableBytes{*headerAt + hashes.offset, encryptedTable(words, kHashTableKey)};
+}
+
+SingleUnitFiles::SingleUnitFiles(std::span<const std::uint8_t> wholeFile) {
+  const std::optional<std::size_t> headerAt = archiveHeaderAt(wholeFile);
+  if (!headerAt) return;
+  const std::span<const std::uint8_t> archive = wholeFile.subspan(*headerAt);
+  const Table hashes = partInside(hashTableOf(archive), archive.size());
+  const Table blocks = partInside(blockTableOf(archive), archive.size());
+  const std::vector<std::uint32_t> hashWords = tableWords(archive, hashes, kHashTableKey);
+  const std::vector<std::uint32_t> blockWords = tableWords(archive, blocks, kBlockTableKey);
+  for (std::size_t entry = 0; entry + 3 < hashWords.size(); entry += 4) {
+    const std::uint32_t block = hashWords[entry + 3];
+    if (block >= blocks.entries) continue;  // free, deleted or past the table
+    const std::uint32_t flags = blockWords[block * 4 + 3];
+    if ((flags & kBlockSingleUnit) && (flags & kBlockCompressed))
+      nameChecks_.insert(std::uint64_t{hashWords[entry]} << 32 | hashWords[entry + 1]);
+  }
+}
+
+bool SingleUnitFiles::contains(std::string_view name) const {
+  return nameChecks_.contains(nameChecks(name));
 }
 
 }  // namespace kelvaro::map

@@ -14,6 +14,9 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "map/map_error.h"
 
@@ -33,5 +36,37 @@ namespace kelvaro::map {
 // - nothing otherwise.
 std::optional<MapError> checkArchiveTables(std::span<const std::uint8_t> wholeFile,
                                            std::span<const std::string> names = {});
+
+// Rule: the files that are compressed and flagged as stored in one unit. The
+// game reads a map's files by sectors whatever that flag says, and StormLib's
+// releases disagree (9.22 honours the flag, 9.40 reads such a file as the
+// game does), so the same map would read one way on Linux and another on
+// Windows: the map library reads such a file neither way. (Stored plainly, a
+// file reads the same either way.) Known by the hash of its name, so that it
+// is found whether the listfile names it or not.
+class SingleUnitFiles {
+ public:
+  explicit SingleUnitFiles(std::span<const std::uint8_t> wholeFile);
+  // `name` as the archive spells it, with '\'.
+  bool contains(std::string_view name) const;
+
+ private:
+  std::unordered_set<std::uint64_t> nameChecks_;
+};
+
+// Where an archive's hash table lies in the whole file, and its bytes.
+struct HashTableBytes {
+  std::size_t offset = 0;
+  std::vector<std::uint8_t> bytes;
+};
+
+// Rule: a hash entry's third word is the file's locale (its low 16 bits),
+// its platform and a flags byte (the top 8 bits), which no reader looks at.
+// StormLib 9.22 leaves that byte of an entry it fills at the free entry's
+// 0xFF, 9.40 writes 0. The hash table of `wholeFile` with that byte at 0 in
+// every entry in use, so that a map comes out the same whichever StormLib
+// wrote it; nothing when the file holds no whole hash table.
+std::optional<HashTableBytes> hashTableWithEntryFlagsCleared(
+    std::span<const std::uint8_t> wholeFile);
 
 }  // namespace kelvaro::map

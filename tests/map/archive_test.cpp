@@ -81,9 +81,9 @@ void expectMapHolds(const fs::path& path, const Contents& expected, const std::s
 }
 
 // The ways a map's files are stored that StormLib reads behind the map
-// header. Not here: compressed single-unit files, which StormLib 9.22 reads
-// only in an archive at the file's start (see SingleUnitFiles...), and
-// 512-byte sectors, which it refuses as a bad format.
+// header. Not here: compressed single-unit files, which are not read at all
+// (see CompressedSingleUnitFiles...), and 512-byte sectors, which StormLib
+// 9.22 refuses as a bad format.
 const ArchiveOptions kStorages[] = {
     {},
     {.storage = Storage::Plain},
@@ -151,6 +151,17 @@ TEST_F(ArchiveTest, PutAndCloseWriteWhatOurReaderReadsBack) {
     expected["war3map.imp"] = list;
     expected[testing::kOldImport] = newOld;
     expectMapHolds(path, expected, what);
+    // Every hash entry in use as Blizzard's tools write it, whichever StormLib
+    // wrote the map: platform and flags 0 (StormLib 9.22 leaves flags at 0xFF).
+    const testing::Bytes written = testing::readFileBytes(path);
+    std::string why;
+    const std::optional<testing::MpqView> view = testing::openMpq(written, &why);
+    ASSERT_TRUE(view) << what << ": " << why;
+    for (const testing::MpqHashEntry& entry : view->hashTable) {
+      if (entry.blockIndex < view->blockCount()) {
+        EXPECT_EQ(entry.platform, 0) << what;
+      }
+    }
 
     auto reopened = Archive::open(path, Archive::Access::Read);
     ASSERT_TRUE(reopened.ok()) << what;
@@ -183,17 +194,18 @@ TEST_F(ArchiveTest, FullHashTableWithoutListfileCannotTakeANewFile) {
   EXPECT_EQ(testing::readFileBytes(path), before);
 }
 
-TEST_F(ArchiveTest, SingleUnitFilesReadWholeOrNotAtAll) {
+// The game reads compressed files by sectors whatever their one-unit flag
+// says, and StormLib 9.22 (Linux) and 9.40 (Windows) read them apart: such a
+// file is refused as damaged everywhere, never read one way here and another
+// there (9.40 read this map's import list as zeros).
+TEST_F(ArchiveTest, CompressedSingleUnitFilesAreNotRead) {
   const std::vector<MapFile> files = testing::standardMapFiles();
   auto archive = Archive::open(makeMap(files, {.singleUnit = true}), Archive::Access::Read);
   ASSERT_TRUE(archive.ok()) << archive.error().detail;
   for (const MapFile& file : files) {
     auto read = archive->read(file.name);
-    if (read.ok()) {
-      EXPECT_EQ(*read, file.bytes) << file.name;
-    } else {
-      EXPECT_EQ(read.error().code, MapErrorCode::FileDamaged) << file.name;
-    }
+    ASSERT_FALSE(read.ok()) << file.name;
+    EXPECT_EQ(read.error().code, MapErrorCode::FileDamaged) << file.name;
   }
 }
 
