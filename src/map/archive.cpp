@@ -52,6 +52,7 @@ bool archivesSupported() {
 struct Archive::State {
   HANDLE handle = nullptr;
   std::filesystem::path file;
+  std::size_t headerAt = 0;  // the archive header's place in the file
   std::vector<std::string> names;
   bool allNamesKnown = true;
   std::optional<SingleUnitFiles> singleUnit;
@@ -138,6 +139,7 @@ Result<Archive, MapError> Archive::open(const std::filesystem::path& file, Acces
 
   auto state = std::make_unique<State>();
   state->file = file;
+  state->headerAt = archiveHeaderOffset(bytes).value_or(0);  // checked above
   state->singleUnit.emplace(bytes);
   const DWORD flags = access == Access::Read ? MPQ_OPEN_READ_ONLY : 0;
   if (!SFileOpenArchive(file.c_str(), 0, flags, &state->handle)) {
@@ -223,16 +225,24 @@ Result<Done, MapError> Archive::put(std::string_view name, std::span<const std::
 namespace {
 
 // Every file's hash entry as Blizzard's tools and StormLib 9.40 write it
-// (see hashTableWithEntryFlagsCleared): the same map on every system.
-Result<Done, MapError> clearEntryFlags(const std::filesystem::path& file) {
+// (see hashTableWithEntryFlagsCleared): the same map on every system. Reads
+// the header and the table only; StormLib keeps the archive where it was.
+Result<Done, MapError> clearEntryFlags(const std::filesystem::path& file, std::size_t headerAt) {
   std::fstream stream(file, std::ios::binary | std::ios::in | std::ios::out);
-  const Bytes bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-  const std::optional<HashTableBytes> table = hashTableWithEntryFlagsCleared(bytes);
-  if (!table) return fail(MapError{MapErrorCode::WriteFailed, "hash table"});
-  stream.clear();
-  stream.seekp(std::streamoff(table->offset));
-  stream.write(reinterpret_cast<const char*>(table->bytes.data()),
-               std::streamsize(table->bytes.size()));
+  Bytes header(32);
+  stream.seekg(std::streamoff(headerAt));
+  stream.read(reinterpret_cast<char*>(header.data()), std::streamsize(header.size()));
+  std::error_code sizeError;
+  const std::uintmax_t fileSize = std::filesystem::file_size(file, sizeError);
+  const HashTablePlace place = hashTablePlace(headerAt, header);
+  if (!stream || sizeError || place.offset > fileSize || place.bytes > fileSize - place.offset)
+    return fail(MapError{MapErrorCode::WriteFailed, "hash table"});
+  Bytes table(place.bytes);
+  stream.seekg(std::streamoff(place.offset));
+  stream.read(reinterpret_cast<char*>(table.data()), std::streamsize(table.size()));
+  const Bytes cleared = hashTableWithEntryFlagsCleared(table);
+  stream.seekp(std::streamoff(place.offset));
+  stream.write(reinterpret_cast<const char*>(cleared.data()), std::streamsize(cleared.size()));
   stream.flush();
   if (!stream) return fail(MapError{MapErrorCode::WriteFailed, "hash table"});
   return Done{};
@@ -245,7 +255,7 @@ Result<Done, MapError> Archive::close() {
   const bool closed = SFileCloseArchive(state_->handle);
   state_->handle = nullptr;
   if (!flushed || !closed) return failed(MapErrorCode::WriteFailed, "close");
-  return clearEntryFlags(state_->file);
+  return clearEntryFlags(state_->file, state_->headerAt);
 }
 
 }  // namespace kelvaro::map

@@ -257,19 +257,22 @@ std::optional<MapError> checkArchiveTables(std::span<const std::uint8_t> wholeFi
   return entries;
 }
 
-std::optional<HashTableBytes> hashTableWithEntryFlagsCleared(
-    std::span<const std::uint8_t> wholeFile) {
-  const std::optional<std::size_t> headerAt = archiveHeaderAt(wholeFile);
-  if (!headerAt) return std::nullopt;
-  const std::span<const std::uint8_t> archive = wholeFile.subspan(*headerAt);
-  const Table hashes = hashTableOf(archive);
-  if (!insideFile(hashes, archive.size())) return std::nullopt;
-  std::vector<std::uint32_t> words = tableWords(archive, hashes, kHashTableKey);
+std::optional<std::size_t> archiveHeaderOffset(std::span<const std::uint8_t> wholeFile) {
+  return archiveHeaderAt(wholeFile);
+}
+
+HashTablePlace hashTablePlace(std::size_t headerAt, std::span<const std::uint8_t> header) {
+  const Table hashes = hashTableOf(header);
+  return {std::uint64_t{headerAt} + hashes.offset, std::uint64_t{hashes.entries} * kEntryBytes};
+}
+
+std::vector<std::uint8_t> hashTableWithEntryFlagsCleared(std::span<const std::uint8_t> hashTable) {
+  std::vector<std::uint32_t> words = decryptedTable(hashTable, kHashTableKey);
   for (std::size_t entry = 0; entry + 3 < words.size(); entry += 4) {
     const std::uint32_t block = words[entry + 3];
     if (block != kFreeEntry && block != kDeletedEntry) words[entry + 2] &= 0x00FFFFFF;
   }
-  return HashTableBytes{*headerAt + hashes.offset, encryptedTable(words, kHashTableKey)};
+  return encryptedTable(words, kHashTableKey);
 }
 
 SingleUnitFiles::SingleUnitFiles(std::span<const std::uint8_t> wholeFile) {

@@ -54,19 +54,24 @@ class SingleUnitFiles {
   std::unordered_set<std::uint64_t> nameChecks_;
 };
 
-// Where an archive's hash table lies in the whole file, and its bytes.
-struct HashTableBytes {
-  std::size_t offset = 0;
-  std::vector<std::uint8_t> bytes;
+// Rule: the archive header is the first "MPQ\x1A" at a multiple of 512 with
+// room for its 32 bytes; its place in the file.
+std::optional<std::size_t> archiveHeaderOffset(std::span<const std::uint8_t> wholeFile);
+
+// Where the hash table lies in the file, from the archive header's place and
+// its 32 bytes.
+struct HashTablePlace {
+  std::uint64_t offset = 0;
+  std::uint64_t bytes = 0;
 };
+HashTablePlace hashTablePlace(std::size_t headerAt, std::span<const std::uint8_t> header);
 
 // Rule: a hash entry's third word is the file's locale (its low 16 bits),
 // its platform and a flags byte (the top 8 bits), which no reader looks at.
 // StormLib 9.22 leaves that byte of an entry it fills at the free entry's
-// 0xFF, 9.40 writes 0. The hash table of `wholeFile` with that byte at 0 in
+// 0xFF, 9.40 writes 0. The (encrypted) hash table with that byte at 0 in
 // every entry in use, so that a map comes out the same whichever StormLib
-// wrote it; nothing when the file holds no whole hash table.
-std::optional<HashTableBytes> hashTableWithEntryFlagsCleared(
-    std::span<const std::uint8_t> wholeFile);
+// wrote it.
+std::vector<std::uint8_t> hashTableWithEntryFlagsCleared(std::span<const std::uint8_t> hashTable);
 
 }  // namespace kelvaro::map
