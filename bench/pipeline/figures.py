@@ -1,20 +1,18 @@
 #!/usr/bin/env python3
-"""Prints one figure of each command in a hyperfine JSON export, in order.
+"""Prints the CPU time of each command in a hyperfine JSON export, in order:
+its mean user + system seconds.
 
-usage: figures.py JSON cpu|median
-cpu: mean user + system seconds; median: median wall seconds.
+usage: figures.py JSON
 """
 import json
 import sys
 
 
 def main():
-    path, figure = sys.argv[1], sys.argv[2]
-    with open(path) as export:
+    with open(sys.argv[1]) as export:
         results = json.load(export)["results"]
     for result in results:
-        value = result["user"] + result["system"] if figure == "cpu" else result["median"]
-        print("%.4f" % value)
+        print("%.4f" % (result["user"] + result["system"]))
 
 
 if __name__ == "__main__":

@@ -30,7 +30,7 @@ for format in png jpeg; do
     exit 1
   }
   # shellcheck disable=SC2046 # one figure a word
-  set -- $(python3 "$here/figures.py" "$work/$format.json" cpu)
+  set -- $(python3 "$here/figures.py" "$work/$format.json")
   printf 'make %s %s pictures of 512x512: ours %.3f s, floor %.3f s, ratio %.2f (CPU user+sys, mean of %s runs)\n' \
     "$count" "$format" "$1" "$2" "$(echo "$1 / $2" | bc -l)" "$runs"
 done

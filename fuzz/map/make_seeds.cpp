@@ -26,6 +26,14 @@ void put32(Bytes& b, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
 }
 
+// The sector size shift is the header's 16-bit word at 14; the hash table's
+// offset follows it at 16.
+Bytes withSectorShift(Bytes map, std::uint16_t shift) {
+  map[kArchiveAt + 14] = std::uint8_t(shift);
+  map[kArchiveAt + 15] = std::uint8_t(shift >> 8);
+  return map;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,7 +58,7 @@ int main(int argc, char** argv) {
   const std::uint32_t oldBlock = *openMpq(base)->findBlock(kOldImport);
   const std::vector<std::pair<std::string, Bytes>> mutations = {
       {"header-archive-size-huge", withHeaderWord(base, 8, 0xFFFFFFF0)},
-      {"header-sector-shift-31", withHeaderWord(base, 14, 0x1F)},
+      {"header-sector-shift-31", withSectorShift(base, 0x1F)},
       {"header-hash-offset-past-end", withHeaderWord(base, 16, 0x7FFFFFF0)},
       {"header-hash-offset-minus-1", withHeaderWord(base, 16, headerWord(base, 16) - 1)},
       {"header-block-offset-past-end", withHeaderWord(base, 20, 0x7FFFFFF0)},

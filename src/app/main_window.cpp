@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -41,7 +40,6 @@ using runtime::ControlEntry;
 using runtime::ControlId;
 using runtime::ControlKind;
 
-constexpr int kTitleStripHeight = 31;
 constexpr int kSpinnerWidth = 16;
 constexpr int kCheckIndicator = 20;  // a tick box's square and its gap
 constexpr int kButtonPadding = 4;    // between a push button's edge and its text
@@ -405,7 +403,7 @@ void MainWindow::buildTitleMenu() {
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
-  if (event->pos().y() >= kTitleStripHeight) return;
+  if (event->pos().y() >= runtime::kTitleStripRows) return;
   const QSignalBlocker quiet(gameLayoutItem_);
   gameLayoutItem_->setChecked(rt_.state().outputLayout == runtime::OutputLayout::Game);
   const int nextStart = static_cast<int>(languageOfNextStart(rt_));
@@ -453,7 +451,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 
 // The window has no system title bar: dragging the title strip moves it.
 void MainWindow::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || event->position().y() >= kTitleStripHeight) return;
+  if (event->button() != Qt::LeftButton || event->position().y() >= runtime::kTitleStripRows) return;
   if (windowHandle() != nullptr && windowHandle()->startSystemMove()) return;
   dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
 }

@@ -1,6 +1,6 @@
-// The few widgets Qt does not have: a canvas view over a canvas model, an
-// image button with normal, pointer-over and pressed pictures, and the
-// 2-pixel border of a shape box.
+// The few widgets Qt does not have, a canvas view over a canvas model and
+// an image button with normal, pointer-over and pressed pictures; the
+// window's font and its art.
 #pragma once
 
 #include <QAbstractButton>

@@ -280,7 +280,7 @@ int convertIntoMap(const QCommandLineParser& parser, const Command& command,
     return usageError(command, found.error());
   std::vector<std::string> paths;
   for (const QString& input : inputs)
-    paths.push_back(*folder + QFileInfo(input).completeBaseName().toStdString() + ".blp");
+    paths.push_back(*folder + QFileInfo(input).completeBaseName().toStdString() + kBlpExtension.toStdString());
   if (auto clash = sharedMapPath(paths, inputs)) return usageError(command, *clash);
   const QString map = parser.value("into-map");
   int status = 0;

@@ -286,7 +286,6 @@ std::optional<std::vector<output::MapFile>> mapFilesOf(const QString& picture,
 // kind's (the others differ from it only in their prefixes and suffixes).
 std::string firstMapPath(const QString& picture, const MakeOptions& options) {
   const QString base = baseNameFor(picture, options);
-  if (options.kinds.empty()) return base.toStdString();
   return map::toArchivePath(
       output::kindFilePath(*options.kinds.front(), base, output::Layout::Game).toStdString());
 }

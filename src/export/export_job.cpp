@@ -11,13 +11,6 @@ namespace {
 
 using runtime::translated;
 
-// The job lets the window answer before each kind; a close or a signal that
-// comes in stops it there.
-bool stopBetweenKinds(runtime::Runtime& rt) {
-  rt.processEvents();
-  return runtime::interrupts::stopRequested();
-}
-
 void writeConfirmedExport(runtime::Runtime& rt, const Encoder& encoder, ExportReport& report) {
   splitSavePath(rt);
   if (runtime::interrupts::stopRequested()) {
@@ -44,6 +37,11 @@ const char* closingStatus(const ExportReport& report) {
 }
 
 }  // namespace
+
+bool stopBetweenKinds(runtime::Runtime& rt) {
+  rt.processEvents();
+  return runtime::interrupts::stopRequested();
+}
 
 // Rule: in slot order, each kind selected at this moment; its slot is marked
 // and its file name noted, and its icon is the one the last build made.

@@ -58,6 +58,10 @@ void exportSelected(runtime::Runtime& rt);
 // highest quality up to the box's whose file fits (output::encodeIcon).
 ExportReport runExportJob(runtime::Runtime& rt, const Encoder& encoder = {});
 
+// An export lets the window answer before each kind; a close or a signal that
+// comes in stops it there.
+bool stopBetweenKinds(runtime::Runtime& rt);
+
 // The kinds ticked at this moment, in slot order, with the icons the last
 // build made of them; each slot is marked selected and its file's stem noted
 // under the base name, for the job that writes them to clear afterwards.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "map/map_contents.h"
 #include "output/layout.h"
 #include "runtime/gui_pump.h"
 #include "system/interrupts.h"
@@ -19,7 +20,6 @@ namespace {
 using runtime::translated;
 
 // The map's description, which every map folder holds.
-const QString kMapDescription = QStringLiteral("war3map.w3i");
 
 // The map chosen last, a file or a folder, where the map dialog opens next.
 QString mapKey() {
@@ -41,7 +41,7 @@ runtime::DialogRequest mapRequest(runtime::Runtime& rt) {
   const QFileInfo map(last);
   if (!last.isEmpty() && map.isDir()) {
     request.directory = last;
-    request.initialName = kMapDescription;
+    request.initialName = QString::fromLatin1(map::kDescriptionName);
   } else if (!last.isEmpty()) {
     request.directory = map.path();
     request.initialName = map.fileName();
@@ -94,8 +94,7 @@ void writeSelectedKinds(runtime::Runtime& rt, const Encoder& encoder, MapExportO
         everyKindFailing(chosen, baseName, output::Layout::Game, quality.error());
     return;
   }
-  rt.processEvents();
-  if (runtime::interrupts::stopRequested()) {
+  if (stopBetweenKinds(rt)) {
     outcome.stopped = true;
     return;
   }
@@ -125,7 +124,8 @@ void reportFailure(runtime::Runtime& rt, const MapExportOutcome& outcome) {
 
 QString mapOfChosenFile(const QString& chosen) {
   const QFileInfo file(QDir::cleanPath(QDir::fromNativeSeparators(chosen)));
-  if (!file.isDir() && file.fileName().compare(kMapDescription, Qt::CaseInsensitive) == 0)
+  if (!file.isDir() &&
+      file.fileName().compare(QLatin1String(map::kDescriptionName), Qt::CaseInsensitive) == 0)
     return file.path();
   return file.filePath();
 }

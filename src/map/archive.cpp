@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <unordered_set>
 
 #include "map/archive_check.h"
@@ -126,9 +125,13 @@ Result<Archive, MapError> Archive::open(const std::filesystem::path& file, Acces
   std::ifstream stream(file, std::ios::binary);
   if (!stream) return fail(MapError{MapErrorCode::NotFound, {}});
   std::error_code sizeError;
-  if (std::filesystem::file_size(file, sizeError) > kMaxMapBytes && !sizeError)
-    return fail(MapError{MapErrorCode::MapTooLarge, {}});
-  const Bytes bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+  const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+  if (sizeError) return fail(MapError{MapErrorCode::NotFound, {}});
+  if (size > kMaxMapBytes) return fail(MapError{MapErrorCode::MapTooLarge, {}});
+  // In one read; what a failing read leaves out is checked as a cut file.
+  Bytes bytes(size);
+  stream.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size));
+  bytes.resize(std::size_t(stream.gcount()));
   if (!hasMapHeader(bytes)) return fail(MapError{MapErrorCode::NotAMap, {}});
   stream.close();
   // Tables that StormLib would trust to exhaust memory or to abort on.
@@ -178,7 +181,7 @@ bool Archive::has(std::string_view name) const {
 }
 
 Result<Bytes, MapError> Archive::read(std::string_view name) const {
-  return state_->readFile(toArchivePath(name));
+  return state_->readFile(name);
 }
 
 Result<Done, MapError> Archive::put(std::string_view name, std::span<const std::uint8_t> bytes) {

@@ -39,6 +39,8 @@ bool archivesSupported();
 // The archive's own files, which StormLib writes itself: the listfile, the
 // attributes and the signature.
 inline constexpr std::string_view kListfileName = "(listfile)";
+inline constexpr std::string_view kAttributesName = "(attributes)";
+inline constexpr std::string_view kSignatureName = "(signature)";
 bool isArchivesOwnFile(std::string_view name);
 
 class Archive {

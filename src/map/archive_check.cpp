@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/little_endian.h"
+#include "map/archive.h"
 
 namespace kelvaro::map {
 namespace {
@@ -156,7 +157,7 @@ bool overrunsSectorTable(std::span<const std::uint8_t> archive, const Block& blo
 }
 
 // The files StormLib reads at open, whose keys come from their known names.
-constexpr std::array<std::string_view, 2> kInternalNames = {"(listfile)", "(attributes)"};
+constexpr std::array<std::string_view, 2> kInternalNames = {kListfileName, kAttributesName};
 
 // Rule: a file's key is the hash of its name after the last '\'; with the
 // key adjusted, (key + its offset) ^ its size.

@@ -11,7 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kDescriptionName = "war3map.w3i";
 
 // Names inside a map are UTF-8. A folder map's files are named as the file
 // system names them: the same bytes on Linux, UTF-16 on Windows.

@@ -14,6 +14,9 @@ namespace kelvaro::map {
 
 enum class MapKind { Archive, Folder };
 
+// The map's description, which every map has: a folder holding it is a folder map.
+inline constexpr std::string_view kDescriptionName = "war3map.w3i";
+
 // Rule: a file that starts with the map header is an archive map; a folder
 // holding war3map.w3i (the map's description, which every map has) is a
 // folder map; anything else is NotAMap, and nothing there NotFound.

@@ -9,8 +9,8 @@ bool hasMapHeader(std::span<const std::uint8_t> firstBytes) {
 }
 
 bool isArchivesOwnFile(std::string_view name) {
-  return samePath(name, kListfileName) || samePath(name, "(attributes)") ||
-         samePath(name, "(signature)");
+  return samePath(name, kListfileName) || samePath(name, kAttributesName) ||
+         samePath(name, kSignatureName);
 }
 
 }  // namespace kelvaro::map

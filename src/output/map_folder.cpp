@@ -111,8 +111,7 @@ Result<MapWrite, MapError> writeAll(const QString& folder, std::span<const MapFi
 
 Result<MapWrite, MapError> writeIntoFolderMap(const QString& folder, std::span<const MapFile> files,
                                               const MapStopCheck& stopRequested) {
-  if (isReadOnly(folder))
-    return fail(MapError{MapErrorCode::ReadOnly, runtime::shownName(folder).toStdString()});
+  if (isReadOnly(folder)) return fail(MapError{MapErrorCode::ReadOnly, {}});
   auto list = importListIn(folder);
   if (!list) return fail(list.error());
   std::vector<Replaced> replaced;

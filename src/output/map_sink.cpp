@@ -1,10 +1,8 @@
 #include "output/map_sink.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <optional>
 #include <unordered_map>
 
 #include "map/archive.h"
@@ -147,11 +145,7 @@ Result<MapWrite, MapError> writeIntoArchive(const QString& mapPath, std::span<co
   // map under our temporary names was left by a run that was killed.
   runtime::removeUnfinishedWrites(mapPath);
   auto copy = runtime::copyToPartFileBeside(mapPath);
-  if (!copy) {
-    const bool denied = !QFileInfo(QFileInfo(mapPath).absolutePath()).isWritable();
-    return fail(denied ? MapError{MapErrorCode::ReadOnly, {}}
-                       : fileOperationError(MapErrorCode::WriteFailed, mapPath, copy.error()));
-  }
+  if (!copy) return fail(fileOperationError(MapErrorCode::WriteFailed, mapPath, copy.error()));
   auto outcome = [&]() -> Result<MapWrite, MapError> {
     if (asked(stopRequested)) return refuse(MapErrorCode::Stopped);
     auto others = putFiles(*copy, files);

@@ -12,7 +12,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <span>

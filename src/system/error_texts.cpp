@@ -173,11 +173,12 @@ constexpr Row<map::MapErrorCode> kMapWords[] = {
      QT_TRANSLATE_NOOP("Messages", "地图中的文件名会写到目标文件夹之外，已拒绝")},
     {map::MapErrorCode::AlreadyExists, QT_TRANSLATE_NOOP("Messages", "同名文件已存在，未覆盖")},
     {map::MapErrorCode::BadPath, QT_TRANSLATE_NOOP("Messages", "游戏无法使用这个地图内路径")},
-  {map::MapErrorCode::Stopped,           QT_TRANSLATE_NOOP("Messages", "已停止，地图未被改动")},
-  {map::MapErrorCode::MapTooLarge,       QT_TRANSLATE_NOOP("Messages", "地图文件过大（最多 1 GB）")},
+    {map::MapErrorCode::Stopped, QT_TRANSLATE_NOOP("Messages", "已停止，地图未被改动")},
+    {map::MapErrorCode::MapTooLarge, QT_TRANSLATE_NOOP("Messages", "地图文件过大（最多 1 GB）")},
 };
 
-static_assert(coversInOrder(kMapWords, map::MapErrorCode::NotFound, map::MapErrorCode::MapTooLarge));
+static_assert(coversInOrder(kMapWords, map::MapErrorCode::NotFound,
+                            map::MapErrorCode::MapTooLarge));
 static_assert(coversInOrder(kBlpWords, blp::BlpError::NotBmp, blp::BlpError::BadArgument));
 static_assert(coversInOrder(kBitmapWords, bitmap::BitmapError::TooShortForHeader,
                             bitmap::BitmapError::PartnerShorterThanFirst));
@@ -331,13 +332,8 @@ QString describe(const Problem& problem, Language language) {
     return in(texts::kNoWorkingPicture, language);
   if (std::holds_alternative<NoModeProblem>(problem)) return in(texts::kNoModeYet, language);
   if (const auto* refused = std::get_if<MapProblem>(&problem)) {
-    // The message names the map once: a detail that only repeats it is left out.
-    map::MapError error = refused->error;
-    const QString detail = QString::fromStdString(error.detail);
-    if (QDir::cleanPath(QDir::fromNativeSeparators(detail)) == QDir::cleanPath(refused->map))
-      error.detail.clear();
     return in(texts::kCannotExportIntoMap, language)
-        .arg(shownName(refused->map), describe(error, language));
+        .arg(shownName(refused->map), describe(refused->error, language));
   }
   if (const auto* link = std::get_if<LinkProblem>(&problem)) {
     return in(link->found ? texts::kGuideNotOpened : texts::kGuideMissing, language)

@@ -83,8 +83,6 @@ void paintTitleStrip(QPainter& painter, int width) {
   }
 }
 
-// Dark one-pixel edges left and right and a two-pixel edge along the bottom.
-
 // Draws runs of text of different colours one after the other on a baseline.
 struct TextRun {
   QString text;
