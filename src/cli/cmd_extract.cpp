@@ -25,11 +25,6 @@ namespace {
 
 constexpr auto kEnglish = runtime::Language::English;
 
-QString nameInMap(const std::string& name) {
-  return runtime::shownName(
-      runtime::nameFromBytes(QByteArrayView(name.data(), qsizetype(name.size()))));
-}
-
 // Why a name was found unsafe, in words.
 QString unsafeWords(map::UnsafeReason reason) {
   switch (reason) {
@@ -103,8 +98,8 @@ int runExtract(const Command& command, const QStringList& args) {
     std::printf("%s\n", runtime::shownName(file).toLocal8Bit().constData());
   std::fflush(stdout);
   for (const output::ExtractFailure& failure : report.failures)
-    failWith(QStringLiteral("extracting '%1' from").arg(nameInMap(failure.name)), map,
-             failureWords(failure));
+    failWith(QStringLiteral("extracting '%1' from").arg(runtime::shownName(mapName(failure.name))),
+             map, failureWords(failure));
   for (const std::string& pattern : report.unmatched)
     failWith("extracting from", map,
              QStringLiteral("no file matches '%1'").arg(QString::fromStdString(pattern)));

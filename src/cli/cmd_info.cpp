@@ -18,6 +18,7 @@
 #include "cli/arguments.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "cli/map_support.h"
 #include "map/game_paths.h"
 #include "map/map_contents.h"
 #include "picture/picture.h"
@@ -116,16 +117,6 @@ struct MapReport {
   }
 };
 
-// A name inside a map as shown: its bytes kept, those that are not UTF-8 escaped.
-QString mapName(const std::string& name) {
-  return runtime::nameFromBytes(QByteArrayView(name.data(), qsizetype(name.size())));
-}
-
-// Rule: a texture is a file whose name ends in .blp, whatever its case.
-bool namesBlp(const std::string& name) {
-  return name.size() > 4 && map::samePath(std::string_view(name).substr(name.size() - 4), ".blp");
-}
-
 MapReport examineMap(const QString& path) {
   MapReport report;
   report.path = path;
@@ -139,7 +130,7 @@ MapReport examineMap(const QString& path) {
   report.fileCount = map.names().size();
   report.allNamesKnown = map.allNamesKnown();
   for (const std::string& name : map.names()) {
-    if (!namesBlp(name)) continue;
+    if (!map::isBlpName(name)) continue;
     FileReport texture;
     texture.path = mapName(name);
     auto bytes = map.read(name);

@@ -285,9 +285,7 @@ std::optional<std::vector<output::MapFile>> mapFilesOf(const QString& picture,
 // The path inside the map that tells two pictures' files apart: their first
 // kind's (the others differ from it only in their prefixes and suffixes).
 std::string firstMapPath(const QString& picture, const MakeOptions& options) {
-  const QString base = baseNameFor(picture, options);
-  return map::toArchivePath(
-      output::kindFilePath(*options.kinds.front(), base, output::Layout::Game).toStdString());
+  return output::mapPathOf(*options.kinds.front(), baseNameFor(picture, options));
 }
 
 // make --into-map: every picture's files gathered, then the map written once.

@@ -71,4 +71,8 @@ std::optional<QString> intoMapOptionProblem(const QCommandLineParser& parser,
   return std::nullopt;
 }
 
+QString mapName(const std::string& name) {
+  return runtime::nameFromBytes(QByteArrayView(name.data(), qsizetype(name.size())));
+}
+
 }  // namespace kelvaro::cli

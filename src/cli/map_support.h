@@ -48,4 +48,7 @@ std::optional<QString> mapNameProblem(const QString& baseName);
 std::optional<QString> sharedMapPath(std::span<const std::string> paths,
                                      std::span<const QString> inputs);
 
+// A name inside a map as shown: its bytes kept, those that are not UTF-8 escaped.
+QString mapName(const std::string& name);
+
 }  // namespace kelvaro::cli

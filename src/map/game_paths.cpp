@@ -63,6 +63,10 @@ std::string foldedPath(std::string_view path) {
   return out;
 }
 
+bool isBlpName(std::string_view name) {
+  return name.size() > 4 && samePath(name.substr(name.size() - 4), ".blp");
+}
+
 bool samePath(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                             [](char x, char y) { return folded(x) == folded(y); });
@@ -82,7 +86,7 @@ std::optional<std::string> disabledPartnerOf(std::string_view iconPath) {
                                       : lastFolder == "passivebuttons" ? "pasbtn"
                                                                        : "";
   if (cardPrefix.empty() || !foldedPath(name).starts_with(cardPrefix)) return std::nullopt;
-  if (name.size() <= 4 || foldedPath(name.substr(name.size() - 4)) != ".blp") return std::nullopt;
+  if (!isBlpName(name)) return std::nullopt;
   return std::string(folder.substr(0, folderStart)) + "CommandButtonsDisabled\\DIS" +
          std::string(name);
 }

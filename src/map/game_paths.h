@@ -18,6 +18,8 @@ bool samePath(std::string_view a, std::string_view b);
 // The path as samePath sees it (lower-case ASCII letters, '\' between
 // folders): a key for sets of paths.
 std::string foldedPath(std::string_view path);
+// Rule: a texture is a file whose name ends in .blp, whatever its case.
+bool isBlpName(std::string_view name);
 
 // An icon whose disabled partner the map lacks: the game shows a green square
 // for it when the button is disabled.

@@ -5,6 +5,10 @@
 
 namespace kelvaro::output {
 
+std::string mapPathOf(const icons::IconKind& kind, const QString& baseName) {
+  return map::toArchivePath(kindFilePath(kind, baseName, Layout::Game).toStdString());
+}
+
 MapIconFiles encodeIconsForMap(std::span<const icons::Icon> icons, const QString& baseName,
                                const EncodeSettings& settings) {
   MapIconFiles out;
@@ -16,7 +20,7 @@ MapIconFiles encodeIconsForMap(std::span<const icons::Icon> icons, const QString
       out.failures.push_back(runtime::KindFailure{icon.kind->slot, path, blp.error()});
       continue;
     }
-    out.files.push_back(MapFile{map::toArchivePath(path.toStdString()), **blp});
+    out.files.push_back(MapFile{mapPathOf(*icon.kind, baseName), **blp});
   }
   return out;
 }

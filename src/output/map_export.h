@@ -24,6 +24,10 @@ struct MapExportReport {
   bool failed() const { return mapError.has_value() || !failures.empty(); }
 };
 
+// Where a kind's file for `baseName` goes inside a map: its game layout path,
+// '\' between folders.
+std::string mapPathOf(const icons::IconKind& kind, const QString& baseName);
+
 // The icons' BLP files at their paths inside a map ('\' between folders),
 // and the kinds that could not be encoded (over the size budget, say).
 struct MapIconFiles {

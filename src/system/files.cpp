@@ -505,7 +505,9 @@ Result<QString, FileError> copyToPartFileBeside(const QString& path) {
   bool copied = true;
   while (copied && !(chunk = (*source)->read(qint64{1} << 20)).isEmpty())
     copied = temp.write(chunk) == chunk.size();
-  copied = copied && (*source)->error() == QFileDevice::NoError && flushToDisk(temp);
+  // Not forced to disk: the caller changes the copy, and replaceWithPartFile
+  // forces it before the rename; a copy a crash cuts short is never renamed.
+  copied = copied && (*source)->error() == QFileDevice::NoError && temp.flush();
   const QString reason = copied ? QString() : temp.errorString();
   temp.close();
   if (!copied) {

@@ -85,7 +85,8 @@ Result<Done, FileError> writeNewFile(const QString& path, std::span<const std::u
 // Copies the file at `path` to a new file beside it, under the temporary
 // name writeFileSafely gives its files on their way into place (so that
 // removeUnfinishedWrites finds it), and returns that name. For changing a
-// copy of a file rather than the file.
+// copy of a file rather than the file; the copy reaches the disk when
+// replaceWithPartFile puts it in place.
 Result<QString, FileError> copyToPartFileBeside(const QString& path);
 // Puts that temporary file, changed and complete, in the place of `path` in
 // one rename, after its bytes have reached the disk.
